@@ -1,0 +1,63 @@
+# Shared build settings: warnings, sanitizers and helpers for tests and benchmarks.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+add_library(rodovia_options INTERFACE)
+target_compile_options(rodovia_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
+if(RODOVIA_WERROR)
+  target_compile_options(rodovia_options INTERFACE -Werror)
+endif()
+if(RODOVIA_SANITIZE)
+  target_compile_options(rodovia_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(rodovia_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Third-party libraries are included as system headers so their warnings never fail our build.
+function(rodovia_pkg name module)
+  if(NOT TARGET pkg::${name})
+    pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${module})
+    add_library(pkg::${name} ALIAS PkgConfig::${name})
+    get_target_property(_inc PkgConfig::${name} INTERFACE_INCLUDE_DIRECTORIES)
+    if(_inc)
+      set_target_properties(PkgConfig::${name} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${_inc}")
+    endif()
+  endif()
+endfunction()
+
+# rodovia_library(NAME SOURCES ... DEPS ...): a static library of our own code.
+function(rodovia_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC rodovia_options ${ARG_DEPS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine/include ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# rodovia_test(NAME SOURCES ... DEPS ...): one GoogleTest executable, registered with CTest.
+function(rodovia_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE rodovia_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE RODOVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             RODOVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;RODOVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# rodovia_bench(NAME SOURCES ... DEPS ...): a Google Benchmark executable; CI only smoke-runs it.
+function(rodovia_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE rodovia_options ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE RODOVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(RODOVIA_TESTS)
+    add_test(NAME smoke_${name} COMMAND ${name} --benchmark_min_time=0.001 --benchmark_filter=.)
+    set_tests_properties(smoke_${name} PROPERTIES TIMEOUT 300 LABELS bench
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;RODOVIA_SMOKE=1;RODOVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
+endfunction()

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything once (sanitizers on, warnings as errors) and runs the whole test suite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+build="$root/build/test"
+jobs=$(nproc)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DRODOVIA_SANITIZE=ON -DRODOVIA_WERROR=ON -DRODOVIA_TESTS=ON -DRODOVIA_BENCH=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+cd "$build"
+ctest --output-on-failure -j "$jobs" "$@"
