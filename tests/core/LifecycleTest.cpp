@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+
+using namespace engine;
+using testing_support::trace;
+using testing_support::Tracer;
+
+namespace {
+
+struct LifecycleFixture : ::testing::Test {
+    Runtime rt{Runtime::Options{}};
+    LifecycleFixture() {
+        trace().clear();
+        rt.log().echo = false;
+        testing_support::registerTestTypes(rt.types());
+    }
+    Tracer* add(GameObject* o, const std::string& label, bool enabled = true) {
+        auto* t = new Tracer;
+        t->label = label;
+        t->setEnabled(enabled);
+        o->addComponent(std::unique_ptr<Component>(t));
+        return t;
+    }
+};
+
+using Trace = std::vector<std::string>;
+
+TEST_F(LifecycleFixture, SceneLoadCreatesEverythingBeforeStartsAndRunsFrameOrder) {
+    Json scene = Json::parse(R"({"objects":[
+        {"name":"A","components":[{"type":"Tracer","label":"a"}]},
+        {"name":"B","active":false,"components":[{"type":"Tracer","label":"b"}]},
+        {"name":"C","components":[{"type":"Tracer","label":"c","enabled":false}],
+         "children":[{"name":"D","components":[{"type":"Tracer","label":"d"}]}]}]})");
+    ASSERT_TRUE(rt.loadSceneFromJson(scene, "S", "s.json").empty());
+    rt.frame(0.02f);
+    EXPECT_EQ(trace(), (Trace{"a.create", "a.enable", "c.create", "d.create", "d.enable", "a.start",
+                              "d.start", "a.step", "d.step", "a.frame", "d.frame", "a.after", "d.after"}));
+}
+
+TEST_F(LifecycleFixture, ActivationTable) {
+    struct Case {
+        const char* name;
+        std::function<void(Runtime&, GameObject*, Tracer*)> act;
+        Trace expected;
+    };
+    std::vector<Case> cases = {
+        {"switch off then on: no second create or start",
+         [](Runtime& r, GameObject* o, Tracer*) {
+             o->SetActive(false);
+             o->SetActive(true);
+             r.frame(0.02f);
+         },
+         {"x.disable", "x.enable"}},
+        {"disable component: disable hook, no frame hooks",
+         [](Runtime& r, GameObject*, Tracer* t) {
+             t->setEnabled(false);
+             t->frames = 0;
+             r.frame(0.02f);
+         },
+         {"x.disable"}},
+        {"destroy is deferred to the end of the frame",
+         [](Runtime& r, GameObject* o, Tracer*) {
+             r.Destroy(o);
+             trace().push_back("queued");
+             r.frame(0.02f);
+         },
+         {"queued", "x.disable", "x.destroy"}},
+        {"parent switched off disables children",
+         [](Runtime&, GameObject* o, Tracer*) { o->transform().parent()->gameObject()->SetActive(false); },
+         {"x.disable"}},
+    };
+    for (auto& c : cases) {
+        GameObject* parent = rt.CreateGameObject("P");
+        GameObject* o = rt.CreateGameObject("X", &parent->transform());
+        Tracer* t = add(o, "x");
+        rt.frame(0.02f);
+        trace().clear();
+        c.act(rt, o, t);
+        EXPECT_EQ(trace(), c.expected) << c.name;
+        rt.Destroy(parent);
+        rt.frame(0.02f);
+    }
+}
+
+TEST_F(LifecycleFixture, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
+    GameObject* o = rt.CreateGameObject("X");
+    Tracer* t = add(o, "x", false);
+    rt.frame(0.02f);
+    EXPECT_EQ(trace(), (Trace{"x.create"}));
+    t->setEnabled(true);
+    rt.frame(0.02f);
+    EXPECT_EQ(trace(), (Trace{"x.create", "x.enable", "x.start", "x.step", "x.frame", "x.after"}));
+}
+
+TEST_F(LifecycleFixture, InactiveObjectGetsCreateOnFirstActivationOnly) {
+    GameObject* o = rt.CreateGameObject("X");
+    o->SetActive(false);
+    add(o, "x");
+    rt.frame(0.02f);
+    EXPECT_TRUE(trace().empty());
+    o->SetActive(true);
+    EXPECT_EQ(trace(), (Trace{"x.create", "x.enable"}));
+}
+
+TEST_F(LifecycleFixture, PhysicsStepsFollowScaledTimeWithCap) {
+    GameObject* o = rt.CreateGameObject("X");
+    Tracer* t = add(o, "x");
+    rt.frame(0.1f);  // 5 steps of 0.02
+    EXPECT_EQ(t->physicsSteps, 5);
+    Time::setTimeScale(0.0f);
+    rt.frame(0.1f);
+    EXPECT_EQ(t->physicsSteps, 5);
+    Time::setTimeScale(1.0f);
+    rt.frame(5.0f);  // capped at a third of a second
+    EXPECT_EQ(t->physicsSteps, 5 + 16);
+}
+
+TEST_F(LifecycleFixture, FindByNameTagPathAndType) {
+    Json scene = Json::parse(R"({"objects":[
+        {"name":"Car","tag":"Player","children":[{"name":"Wheel"},{"name":"Wheel","tag":"W"}]},
+        {"name":"Car","components":[{"type":"Tracer","label":"second"}]}]})");
+    ASSERT_TRUE(rt.loadSceneFromJson(scene, "S", "s.json").empty());
+    EXPECT_EQ(rt.Find("Car"), rt.rootObjects()[0]);
+    EXPECT_EQ(rt.findByPath("Car#2"), rt.rootObjects()[1]);
+    EXPECT_EQ(rt.findByPath("Car/Wheel#2")->tag, "W");
+    EXPECT_EQ(rt.FindWithTag("Player")->name, "Car");
+    EXPECT_EQ(rt.FindObjectOfType<Tracer>()->label, "second");
+    EXPECT_EQ(rt.findByPath("Car/Nothing"), nullptr);
+    EXPECT_EQ(rt.findByPath("Car#3"), nullptr);
+}
+
+}  // namespace

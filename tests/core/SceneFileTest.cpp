@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestComponents.h"
+#include "engine/core/Address.h"
+
+using namespace engine;
+using testing_support::Tracer;
+
+namespace {
+
+struct SceneFixture : ::testing::Test {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("rv_scene_" + std::to_string(::getpid()));
+    std::unique_ptr<Runtime> rt;
+    SceneFixture() {
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "templates");
+        rt = std::make_unique<Runtime>(Runtime::Options{dir.string()});
+        rt->log().echo = false;
+        testing_support::registerTestTypes(rt->types());
+    }
+    ~SceneFixture() override {
+        rt.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    std::vector<std::string> load(const std::string& json) {
+        return rt->loadSceneFromJson(Json::parse(json), "S", "S.json");
+    }
+};
+
+TEST_F(SceneFixture, FieldsOfEveryKindLoadAndReferencesBindAfterTheWholeFile) {
+    auto errors = load(R"({"objects":[
+      {"name":"A","components":[{"type":"Tracer","label":"a","value":7,"mode":"All","offset":[1,2,3],
+        "inner":{"speed":3,"gears":[4,5]},"curve":[[0,0,0,1],[1,1,1,0]],
+        "other":"B/Child","otherTransform":"B","peer":"B"}]},
+      {"name":"B","components":[{"type":"Tracer","label":"b"}],"children":[{"name":"Child"}]}]})");
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    auto* a = rt->findByPath("A")->GetComponent<Tracer>();
+    EXPECT_EQ(a->value, 7);
+    EXPECT_EQ(a->mode, testing_support::Mode::All);
+    EXPECT_EQ(a->offset, Vector3(1, 2, 3));
+    EXPECT_EQ(a->inner.gears, (std::vector<int>{4, 5}));
+    EXPECT_FLOAT_EQ(a->curve.Evaluate(0.5f), 0.5f);
+    EXPECT_EQ(a->other, rt->findByPath("B/Child"));
+    EXPECT_EQ(a->otherTransform, &rt->findByPath("B")->transform());
+    EXPECT_EQ(a->peer->label, "b");
+}
+
+TEST_F(SceneFixture, ErrorsNameFileObjectPathAndField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    Case cases[] = {
+        {R"({"objects":[{"name":"A","components":[{"type":"Tracer","valeu":1}]}]})",
+         "S.json: A: Tracer:valeu: unknown field"},
+        {R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Tracer","value":"x"}]}]}]})",
+         "S.json: A/B: Tracer:value: expected an integer"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Tracer","mode":"Tga"}]}]})",
+         "unknown value \"Tga\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Tracer","peer":"Nope"}]}]})",
+         "S.json: A: Tracer:peer: no object \"Nope\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Tracer","peer":"A/X"}],"children":[{"name":"X"}]}]})",
+         "\"X\" has no Tracer"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Missing"}]}]})",
+         "unknown component type \"Missing\""},
+        {R"({"objects":[{"name":"A","template":"nothere"}]})", "no template \"nothere\""},
+        {R"({"objects":[{"name":"A","layer":40}]})", "layer"},
+        {R"({"objects":[{"name":"A","inner":{"gears":[1]}}]})", "S.json: A: inner: unknown object field"},
+        {R"({"object":[]})", "a scene is an object with an \"objects\" list"},
+    };
+    for (auto& c : cases) {
+        auto errors = load(c.json);
+        ASSERT_FALSE(errors.empty()) << c.json;
+        EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(SceneFixture, BrokenSceneFilesAreReportedNotFatal) {
+    write("scenes/Broken.json", "{\"objects\": [ {\"name\": ");
+    auto errors = rt->loadSceneNow("Broken");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not valid JSON"), std::string::npos);
+    EXPECT_FALSE(rt->loadSceneNow("../../etc/passwd").empty());
+    EXPECT_FALSE(rt->LoadScene("NoSuchScene"));
+}
+
+TEST_F(SceneFixture, TemplatesInstantiateWithRelativeReferencesAndOverrides) {
+    write("templates/car.json",
+          R"({"name":"Car","components":[{"type":"Tracer","label":"car","other":"Door"}],
+        "children":[{"name":"Door","position":[1,0,0]}]})");
+    auto errors = load(R"({"objects":[{"name":"Mine","template":"car","position":[10,0,0],
+        "set":{":Tracer.value":5,"Door:Transform.localPosition":[2,0,0]}}]})");
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    GameObject* mine = rt->findByPath("Mine");
+    auto* t = mine->GetComponent<Tracer>();
+    EXPECT_EQ(t->value, 5);
+    EXPECT_EQ(t->other, rt->findByPath("Mine/Door"));
+    EXPECT_EQ(rt->findByPath("Mine/Door")->transform().position(), Vector3(12, 0, 0));
+
+    GameObject* second = rt->Instantiate("car", Vector3(0, 0, 5), Quaternion::identity());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetComponent<Tracer>()->other->transform().parent(), &second->transform());
+    GameObject* copy = rt->Instantiate(mine);
+    EXPECT_EQ(copy->GetComponent<Tracer>()->value, 5);
+    EXPECT_EQ(copy->GetComponent<Tracer>()->other->transform().parent(), &copy->transform());
+}
+
+TEST_F(SceneFixture, SurvivorsKeepAcrossSceneLoadsAndOverridesApplyEveryLoad) {
+    write("scenes/One.json", R"({"objects":[{"name":"Keep","dontDestroyOnLoad":true,
+        "components":[{"type":"Tracer","label":"keep"}]},{"name":"Gone","components":[{"type":"Tracer"}]}]})");
+    rt->addSceneOverride("Gone:Tracer.value", 9);
+    ASSERT_TRUE(rt->loadSceneNow("One").empty());
+    EXPECT_EQ(rt->findByPath("Gone")->GetComponent<Tracer>()->value, 9);
+    rt->LoadScene("One");
+    rt->frame(0.02f);
+    EXPECT_EQ(rt->FindObjectsOfType<Tracer>().size(), 3u);  // two survivors now, one fresh Gone
+    EXPECT_EQ(rt->findByPath("Gone")->GetComponent<Tracer>()->value, 9);
+}
+
+TEST_F(SceneFixture, AddressesReadWriteAndCall) {
+    ASSERT_TRUE(load(R"({"objects":[{"name":"A","components":[{"type":"Tracer","inner":{"gears":[1,2]}},
+        {"type":"Tracer","label":"second"}]}]})")
+                    .empty());
+    struct Case {
+        const char* address;
+        Json expected;
+    };
+    Case reads[] = {{"A:Tracer.inner.gears[1]", 2},
+                    {"A:Tracer#2.label", "second"},
+                    {"A:Transform.position", Json::array({0, 0, 0})},
+                    {"A:Transform.position.y", 0},
+                    {"A:GameObject.activeSelf", true},
+                    {"static:Time.timeScale", 1}};
+    for (auto& c : reads) {
+        Address a;
+        std::string err;
+        ASSERT_TRUE(Address::parse(c.address, a, err)) << err;
+        Json v;
+        ASSERT_TRUE(a.read(*rt, v, err)) << c.address << ": " << err;
+        EXPECT_EQ(v, c.expected) << c.address;
+    }
+    for (const char* bad :
+         {"A:Tracer.nope", "A:Tracer#3.value", "B:Tracer.value", "A:Nope.value", "A:Tracer.inner.gears[5]"}) {
+        Address a;
+        std::string err;
+        Json v;
+        EXPECT_FALSE(Address::parse(bad, a, err) && a.read(*rt, v, err)) << bad;
+        EXPECT_FALSE(err.empty()) << bad;
+    }
+    Address a;
+    std::string err;
+    ASSERT_TRUE(Address::parse("A:Transform.position.x", a, err));
+    LoadContext ctx;
+    EXPECT_TRUE(a.write(*rt, nullptr, 4.5, ctx));
+    EXPECT_FLOAT_EQ(rt->findByPath("A")->transform().position().x, 4.5f);
+    ASSERT_TRUE(Address::parse("A:Tracer.SetValue", a, err));
+    EXPECT_TRUE(a.call(*rt, Json::array({42}), ctx));
+    EXPECT_EQ(rt->findByPath("A")->GetComponent<Tracer>()->value, 42);
+    EXPECT_FALSE(a.call(*rt, Json::array({"x"}), ctx));
+}
+
+}  // namespace
