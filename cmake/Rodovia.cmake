@@ -1,6 +1,7 @@
 # Shared build settings: warnings, sanitizers and helpers for tests and benchmarks.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
+find_package(nlohmann_json REQUIRED)
 
 add_library(rodovia_options INTERFACE)
 target_compile_options(rodovia_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)

@@ -1,0 +1,17 @@
+// Wires the engine and the game together: every component type, the engine systems, and the seams the
+// runner uses for scripted input and screenshots.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Runtime.h"
+
+namespace app {
+
+void setUpGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool windowed);
+bool validateInputEvent(const engine::Json& event, std::string& error);
+// Applies a key/axis/pointer/press/text event; `error` says why one could not apply.
+void applyInputEvent(engine::Runtime& rt, const engine::Json& event, std::string& error);
+bool takeScreenshot(engine::Runtime& rt, const std::string& path, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,354 @@
+#include "Runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "GameSetup.h"
+#include "engine/core/Address.h"
+#include "engine/core/Runtime.h"
+#include "engine/store/PrefStore.h"
+
+#ifndef RODOVIA_SOURCE_DIR
+#define RODOVIA_SOURCE_DIR "."
+#endif
+
+namespace app {
+
+using engine::Json;
+
+std::string defaultContentDir() {
+    if (const char* env = std::getenv("RODOVIA_CONTENT"); env && *env) return env;
+    return std::string(RODOVIA_SOURCE_DIR) + "/content";
+}
+
+namespace {
+
+bool parseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    double a, b;
+    if (!parseNumber(s.substr(0, x), a) || !parseNumber(s.substr(x + 1), b)) return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+std::vector<std::string> splitList(const std::string& s) {
+    std::vector<std::string> out;
+    std::string cur;
+    int depth = 0;  // keeps "a[1,2]" together
+    for (char c : s) {
+        if (c == '[') ++depth;
+        if (c == ']') --depth;
+        if (c == ',' && depth == 0) {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+}  // namespace
+
+bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") continue;
+        if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--seconds") {
+            if (!value(v) || !parseNumber(v, o.seconds) || o.seconds < 0)
+                return error = "--seconds needs a number >= 0", false;
+        } else if (a == "--frames") {
+            double f;
+            if (!value(v) || !parseNumber(v, f) || f < 0 || f != std::floor(f))
+                return error = "--frames needs a whole number >= 0", false;
+            o.frames = static_cast<long>(f);
+        } else if (a == "--frame-dt") {
+            if (!value(v) || !parseNumber(v, o.frameDt) || o.frameDt <= 0 || o.frameDt > 1)
+                return error = "--frame-dt needs a number in (0, 1]", false;
+        } else if (a == "--seed") {
+            double s;
+            if (!value(v) || !parseNumber(v, s) || s < 0 || s != std::floor(s))
+                return error = "--seed needs a whole number >= 0", false;
+            o.seed = static_cast<unsigned long long>(s);
+        } else if (a == "--input") {
+            if (!value(o.inputPath)) return false;
+        } else if (a == "--watch") {
+            if (!value(v)) return false;
+            for (auto& w : splitList(v)) o.watch.push_back(w);
+        } else if (a == "--telemetry") {
+            if (!value(o.telemetryPath)) return false;
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0)
+                return error = "--set needs PATH:Component.field=VALUE", false;
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--prefs") {
+            if (!value(o.prefsDir)) return false;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return false;
+        } else if (a == "--screen") {
+            if (!value(v) || !parseSize(v, o.screenWidth, o.screenHeight))
+                return error = "--screen needs WIDTHxHEIGHT", false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return false;
+        } else if (a == "--at") {
+            if (!value(v) || !parseNumber(v, o.screenshotAt) || o.screenshotAt < 0)
+                return error = "--at needs seconds >= 0", false;
+        } else {
+            error = "unknown argument \"" + a + "\"";
+            return false;
+        }
+    }
+    if (o.scene.empty()) return error = "--scene NAME is required", false;
+    if (o.seconds >= 0 && o.frames >= 0) return error = "give --seconds or --frames, not both", false;
+    if (!o.screenshotPath.empty() && o.screenshotAt < 0) o.screenshotAt = 0;
+    return true;
+}
+
+namespace {
+
+// A value given on the command line: JSON, or a bare word taken as a string (an enum name).
+Json parseSetValue(const std::string& text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error&) {
+        return Json(text);
+    }
+}
+
+struct Script {
+    std::vector<Json> events;  // sorted by t, file order kept for equal t
+    std::vector<double> frameTimes;
+};
+
+bool loadScript(const std::string& path, Script& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) return error = "cannot read input script " + path, false;
+    Json j;
+    try {
+        j = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        return error = path + ": not valid JSON: " + e.what(), false;
+    }
+    const Json* events = &j;
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "events" && it.key() != "frameTimes")
+                return error = path + ": unknown field \"" + it.key() + "\"", false;
+        if (!j.contains("events") || !j["events"].is_array())
+            return error = path + ": \"events\" must be a list", false;
+        events = &j["events"];
+        if (j.contains("frameTimes")) {
+            if (!j["frameTimes"].is_array())
+                return error = path + ": \"frameTimes\" must be a list of numbers", false;
+            for (size_t i = 0; i < j["frameTimes"].size(); ++i) {
+                const Json& f = j["frameTimes"][i];
+                if (!f.is_number() || f.get<double>() <= 0 || f.get<double>() > 1)
+                    return error =
+                               path + ": frameTimes[" + std::to_string(i) + "] must be a number in (0, 1]",
+                           false;
+                out.frameTimes.push_back(f.get<double>());
+            }
+        }
+    } else if (!j.is_array()) {
+        return error = path + ": a script is a list of events or {\"events\": [...]}", false;
+    }
+    for (size_t i = 0; i < events->size(); ++i) {
+        const Json& e = (*events)[i];
+        std::string where = path + ": event " + std::to_string(i);
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0)
+            return error = where + ": needs \"t\" (seconds >= 0)", false;
+        std::string err;
+        if (e.contains("call")) {
+            engine::Address a;
+            if (!e["call"].is_string() || !engine::Address::parse(e["call"].get<std::string>(), a, err) ||
+                a.isStatic || a.steps.size() != 1 || a.steps[0].field.empty())
+                return error = where + ": bad \"call\" (expected ObjectPath:Component.Operation) " + err,
+                       false;
+            if (e.contains("args") && !e["args"].is_array())
+                return error = where + ": \"args\" must be a list", false;
+        } else if (!validateInputEvent(e, err)) {
+            return error = where + ": " + err, false;
+        }
+        out.events.push_back(e);
+    }
+    std::stable_sort(out.events.begin(), out.events.end(), [](const Json& a, const Json& b) {
+        return a["t"].get<double>() < b["t"].get<double>();
+    });
+    return true;
+}
+
+}  // namespace
+
+int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
+    Script script;
+    std::string error;
+    if (!o.inputPath.empty() && !loadScript(o.inputPath, script, error)) {
+        err << "rodovia: " << error << "\n";
+        return 2;
+    }
+    std::vector<engine::Address> watches;
+    for (const std::string& w : o.watch) {
+        engine::Address a;
+        if (!engine::Address::parse(w, a, error)) {
+            err << "rodovia: --watch " << w << ": " << error << "\n";
+            return 2;
+        }
+        watches.push_back(a);
+    }
+
+    engine::Runtime::Options ro;
+    ro.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
+    ro.seed = o.seed;
+    engine::Runtime rt(ro);
+    rt.log().echo = true;
+    setUpGame(rt, o.screenWidth, o.screenHeight, /*windowed=*/false);
+
+    if (!o.prefsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.prefsDir, ec);
+        std::vector<std::string> why;
+        auto store = engine::PrefStore::open(o.prefsDir + "/" + engine::kPrefStoreFileName, &why);
+        if (!store) {
+            err << "rodovia: cannot open the preference store in " << o.prefsDir;
+            for (auto& w : why) err << ": " << w;
+            err << "\n";
+            return 1;
+        }
+        rt.setPrefs(std::move(store));
+    }
+
+    for (auto& [address, text] : o.sets) {
+        engine::Address a;
+        if (!engine::Address::parse(address, a, error)) {
+            err << "rodovia: --set " << address << ": " << error << "\n";
+            return 2;
+        }
+        rt.addSceneOverride(address, parseSetValue(text));
+    }
+
+    std::vector<std::string> loadErrors = rt.loadSceneNow(o.scene);
+    if (!loadErrors.empty()) {
+        err << "rodovia: scene \"" << o.scene << "\" has errors:\n";
+        for (auto& e : loadErrors) err << "  " << e << "\n";
+        return 2;
+    }
+    for (const engine::Address& a : watches) {
+        engine::Json v;
+        if (!a.read(rt, v, error)) {
+            err << "rodovia: --watch " << a.text << ": " << error << "\n";
+            return 2;
+        }
+    }
+
+    std::ofstream telemetryFile;
+    std::ostream* telemetry = nullptr;
+    if (!o.telemetryPath.empty()) {
+        if (o.telemetryPath == "-") {
+            telemetry = &out;
+        } else {
+            telemetryFile.open(o.telemetryPath);
+            if (!telemetryFile) {
+                err << "rodovia: cannot write " << o.telemetryPath << "\n";
+                return 1;
+            }
+            telemetry = &telemetryFile;
+        }
+    }
+
+    long maxFrames = o.frames;
+    if (maxFrames < 0 && o.seconds < 0) maxFrames = 600;
+    double t = 0;
+    size_t nextEvent = 0;
+    std::set<std::string> nanWarned;
+    bool screenshotTaken = false;
+    int exitCode = 0;
+    for (long frame = 0;; ++frame) {
+        if (maxFrames >= 0 && frame >= maxFrames) break;
+        if (o.seconds >= 0 && t >= o.seconds - 1e-9) break;
+        if (rt.quitRequested()) break;
+        double dt =
+            frame < static_cast<long>(script.frameTimes.size()) ? script.frameTimes[frame] : o.frameDt;
+        t += dt;
+        // Events whose time this frame reaches apply at its start, in file order.
+        while (nextEvent < script.events.size() && script.events[nextEvent]["t"].get<double>() <= t + 1e-9) {
+            const Json& e = script.events[nextEvent++];
+            std::string why;
+            if (e.contains("call")) {
+                engine::Address a;
+                engine::Address::parse(e["call"].get<std::string>(), a, why);
+                engine::LoadContext ctx;
+                ctx.file = o.inputPath;
+                if (!a.call(rt, e.value("args", Json::array()), ctx))
+                    why = ctx.errors.empty() ? "failed" : ctx.errors[0];
+            } else {
+                applyInputEvent(rt, e, why);
+            }
+            if (!why.empty())
+                rt.log().warning("input script at t=" + std::to_string(e["t"].get<double>()) + ": " + why);
+        }
+        rt.frame(static_cast<float>(dt));
+        if (telemetry) {
+            Json values = Json::object();
+            for (const engine::Address& a : watches) {
+                engine::Json v;
+                std::string why;
+                if (!a.read(rt, v, why)) {
+                    v = nullptr;  // the object may have been destroyed
+                } else if (v.is_null() && !nanWarned.count(a.text)) {
+                    nanWarned.insert(a.text);
+                    rt.log().warning("--watch " + a.text + " is not a number (written as null)");
+                }
+                values[a.text] = std::move(v);
+            }
+            Json line = {{"frame", frame + 1},
+                         {"t", t},
+                         {"timeScale", engine::Time::timeScale()},
+                         {"values", std::move(values)}};
+            (*telemetry) << line.dump() << "\n";
+        }
+        if (!o.screenshotPath.empty() && !screenshotTaken && t >= o.screenshotAt - 1e-9) {
+            screenshotTaken = true;
+            std::string why;
+            if (!takeScreenshot(rt, o.screenshotPath, why)) {
+                err << "rodovia: screenshot failed: " << why << "\n";
+                exitCode = 1;
+            }
+        }
+    }
+    if (!o.screenshotPath.empty() && !screenshotTaken) {
+        err << "rodovia: the run ended before --at " << o.screenshotAt << "\n";
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+}  // namespace app

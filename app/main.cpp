@@ -1,0 +1,52 @@
+// rodovia: plays the game in a window, or runs a scene headless (--headless), or one of the tools:
+//   rodovia route --graph FILE --from X,Y,Z --to X,Y,Z
+//   rodovia map-info FILE.obj
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Runner.h"
+#include "game/registry/Registry.h"
+
+namespace {
+
+const char* kUsage =
+    "usage:\n"
+    "  rodovia                                   play, in a window\n"
+    "  rodovia --headless --scene NAME [--seconds S | --frames N] [--frame-dt DT] [--seed N]\n"
+    "          [--input SCRIPT.json] [--watch PATH:Component.field,...] [--telemetry OUT.jsonl|-]\n"
+    "          [--set PATH:Component.field=VALUE] [--prefs DIR] [--screen WxH] [--content DIR]\n"
+    "          [--screenshot OUT.png --at S]\n"
+    "  rodovia route --graph FILE --from X,Y,Z --to X,Y,Z\n"
+    "  rodovia map-info FILE.obj\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!args.empty() && !args[0].starts_with("--")) {
+        int code = game::runTool(argc - 1, argv + 1, std::cout, std::cerr);
+        if (code >= 0) return code;
+        std::cerr << "rodovia: unknown command \"" << args[0] << "\"\n" << kUsage;
+        return 2;
+    }
+    bool headless = false;
+    for (auto& a : args) headless |= a == "--headless";
+    if (!headless) {
+        if (game::hasWindow()) return game::runWindowed(args);
+        std::cout
+            << "rodovia: the game window is not built yet; running the Sandbox scene headless for 10 s.\n";
+        args = {"--scene", "Sandbox", "--seconds", "10"};
+    }
+    app::RunnerOptions options;
+    std::string error;
+    if (!app::parseRunnerArgs(args, options, error)) {
+        std::cerr << "rodovia: " << error << "\n" << kUsage;
+        return 2;
+    }
+    return app::runHeadless(options, std::cout, std::cerr);
+}

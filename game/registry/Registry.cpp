@@ -1,0 +1,74 @@
+#include "game/registry/Registry.h"
+
+#include <ostream>
+#include <string_view>
+
+#ifdef RODOVIA_HAVE_INPUT
+#include "engine/input/ScriptedInput.h"
+#endif
+#ifdef RODOVIA_HAVE_GPS
+#include "game/world/RouteCommand.h"
+#endif
+#ifdef RODOVIA_HAVE_MAPS
+#include "game/maps/MapInfoCommand.h"
+#endif
+
+namespace game {
+
+void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool windowed) {
+    (void)rt;
+    (void)screenWidth;
+    (void)screenHeight;
+    (void)windowed;
+}
+
+bool validateInputEvent(const engine::Json& event, std::string& error) {
+#ifdef RODOVIA_HAVE_INPUT
+    return engine::validateScriptEvent(event, error);
+#else
+    (void)event;
+    error = "input events need the input module";
+    return false;
+#endif
+}
+
+void applyInputEvent(engine::Runtime& rt, const engine::Json& event, std::string& error) {
+#ifdef RODOVIA_HAVE_INPUT
+    engine::applyScriptEvent(rt, event, error);
+#else
+    (void)rt;
+    (void)event;
+    error = "input events need the input module";
+#endif
+}
+
+bool takeScreenshot(engine::Runtime& rt, const std::string& path, std::string& error) {
+    (void)rt;
+    (void)path;
+    error = "this build has no renderer";
+    return false;
+}
+
+int runTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    if (argc < 1) return -1;
+    std::string_view tool = argv[0];
+#ifdef RODOVIA_HAVE_GPS
+    if (tool == "route") return runRouteCommand(argc, argv, out, err);
+#endif
+#ifdef RODOVIA_HAVE_MAPS
+    if (tool == "map-info") return runMapInfoCommand(argc, argv, out, err);
+#endif
+    (void)out;
+    (void)err;
+    return -1;
+}
+
+bool hasWindow() {
+    return false;
+}
+
+int runWindowed(const std::vector<std::string>&) {
+    return 1;
+}
+
+}  // namespace game
