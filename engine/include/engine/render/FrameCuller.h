@@ -1,0 +1,37 @@
+// Which draw items a camera sees: culling mask, per-layer cull distances, the quality's draw
+// distance and the view frustum. Kept apart from the GPU so it can be tested and measured alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/CameraView.h"
+#include "engine/render/RenderFrame.h"
+
+namespace engine {
+
+class Frustum {
+  public:
+    // Planes of the clip volume of `viewProjection` (OpenGL clip conventions).
+    static Frustum fromMatrix(const Matrix4x4& viewProjection);
+    bool intersects(const Bounds& b) const;
+    bool contains(const Vector3& p) const;
+
+  private:
+    std::array<Vector4, 6> planes_{};
+};
+
+class FrameCuller {
+  public:
+    // Indices of `frame.draws` the camera draws, in list order. `aspect` is the camera's
+    // width/height on its target.
+    static void cull(const RenderFrame& frame, const CameraView& camera, float aspect,
+                     std::vector<uint32_t>& out);
+    // Whether a box on `layer` passes the mask and distance tests (not the frustum).
+    static bool withinDistance(const CameraView& camera, const Bounds& worldBounds, int layer,
+                               float drawDistance);
+};
+
+}  // namespace engine

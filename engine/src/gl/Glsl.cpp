@@ -1,0 +1,444 @@
+#include "engine/gl/Glsl.h"
+
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// Lighting shared by meshes and terrain: the sun with its shadow map, up to eight point/spot (or
+// extra directional) lights, flat ambient and fog.
+const char* kLighting = R"GLSL(
+uniform vec3 u_ambient;
+uniform vec3 u_sunDir;    // direction the sunlight travels
+uniform vec3 u_sunColor;  // colour × intensity; black = no sun
+uniform vec4 u_shadowParams;  // x on, y strength, z texel size, w soft
+uniform highp sampler2DShadow u_shadowMap;
+uniform int u_lightCount;
+uniform vec4 u_lightPos[8];    // xyz position (or direction towards a directional light), w range (0 = directional)
+uniform vec4 u_lightColor[8];  // rgb colour × intensity, w cosine of the inner spot cone
+uniform vec4 u_lightSpot[8];   // xyz spot direction, w cosine of the outer cone (-2 = not a spot)
+uniform vec3 u_cameraPos;
+uniform vec4 u_fog;       // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
+uniform vec3 u_fogColor;
+
+float sunShadow(vec4 shadowPos, float receive) {
+    if (u_shadowParams.x < 0.5 || receive < 0.5) return 1.0;
+    vec3 p = shadowPos.xyz / shadowPos.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    if (u_shadowParams.w > 0.5) {
+        float t = u_shadowParams.z;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * t, p.z));
+        lit /= 9.0;
+    } else {
+        lit = texture(u_shadowMap, p);
+    }
+    return mix(1.0, lit, u_shadowParams.y);
+}
+
+// Diffuse and specular light reaching a surface point. gloss < 0 turns specular off.
+vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float gloss, float shadow) {
+    vec3 v = normalize(u_cameraPos - worldPos);
+    float power = exp2(10.0 * clamp(gloss, 0.0, 1.0) + 1.0);
+    vec3 diffuse = vec3(0.0);
+    vec3 specular = vec3(0.0);
+    vec3 ls = -u_sunDir;
+    float nl = max(dot(n, ls), 0.0);
+    diffuse += u_sunColor * nl * shadow;
+    if (gloss >= 0.0 && nl > 0.0) {
+        specular += u_sunColor * shadow * pow(max(dot(n, normalize(ls + v)), 0.0), power) * (power + 8.0) / 25.0;
+    }
+    for (int i = 0; i < u_lightCount; ++i) {
+        vec3 l;
+        float atten = 1.0;
+        if (u_lightPos[i].w <= 0.0) {
+            l = u_lightPos[i].xyz;
+        } else {
+            vec3 d = u_lightPos[i].xyz - worldPos;
+            float dist = length(d);
+            l = d / max(dist, 1e-4);
+            float x = dist / u_lightPos[i].w;
+            float fade = clamp(1.0 - x * x, 0.0, 1.0);
+            atten = fade * fade / (1.0 + 25.0 * x * x);
+            if (u_lightSpot[i].w > -1.5) {
+                atten *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
+            }
+        }
+        float li = max(dot(n, l), 0.0) * atten;
+        diffuse += u_lightColor[i].rgb * li;
+        if (gloss >= 0.0 && li > 0.0) {
+            specular += u_lightColor[i].rgb * atten * pow(max(dot(n, normalize(l + v)), 0.0), power) * (power + 8.0) / 25.0;
+        }
+    }
+    vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
+    return albedo * (diffuse + ambient) + specColor * specular;
+}
+
+vec3 applyFog(vec3 color, float depth) {
+    if (u_fog.x < 0.5) return color;
+    float f;
+    if (u_fog.x < 1.5) {
+        f = clamp((u_fog.w - depth) / max(u_fog.w - u_fog.z, 1e-4), 0.0, 1.0);
+    } else if (u_fog.x < 2.5) {
+        f = exp(-u_fog.y * depth);
+    } else {
+        float e = u_fog.y * depth;
+        f = exp(-e * e);
+    }
+    return mix(u_fogColor, color, f);
+}
+)GLSL";
+
+const char* kSurfaceVertex = R"GLSL(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_tangent;
+#ifdef INSTANCED
+layout(location = 5) in vec4 a_model0;
+layout(location = 6) in vec4 a_model1;
+layout(location = 7) in vec4 a_model2;
+layout(location = 8) in vec4 a_model3;
+#else
+uniform mat4 u_model;
+#endif
+uniform mat4 u_viewProj;
+uniform mat4 u_view;
+uniform mat4 u_shadowMatrix;
+uniform vec4 u_texST;  // xy scale, zw offset
+uniform float u_shadowNormalOffset;  // m the shadow lookup moves off the surface (against acne)
+
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec3 v_tangent;
+out vec3 v_bitangent;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_shadowPos;
+out float v_depth;
+
+void main() {
+#ifdef INSTANCED
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+#else
+    mat4 model = u_model;
+#endif
+    vec4 wp = model * vec4(a_position, 1.0);
+    // Inverse-transpose of rotation × scale without a matrix inverse.
+    vec3 s2 = max(vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                       dot(model[2].xyz, model[2].xyz)), vec3(1e-10));
+    mat3 m3 = mat3(model);
+    v_normal = m3 * (a_normal / s2);
+    v_tangent = m3 * a_tangent.xyz;
+    v_bitangent = cross(v_normal, v_tangent) * a_tangent.w;
+    v_worldPos = wp.xyz;
+    v_uv = a_uv * u_texST.xy + u_texST.zw;
+    v_color = a_color;
+    v_shadowPos = u_shadowMatrix * (wp + vec4(normalize(v_normal) * u_shadowNormalOffset, 0.0));
+    v_depth = -(u_view * wp).z;
+    gl_Position = u_viewProj * wp;
+}
+)GLSL";
+
+const char* kSurfaceFragment = R"GLSL(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec3 v_tangent;
+in vec3 v_bitangent;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_shadowPos;
+in float v_depth;
+out vec4 o_color;
+
+uniform sampler2D u_mainTex;
+uniform sampler2D u_normalMap;
+uniform vec4 u_color;
+uniform vec4 u_emission;
+uniform vec4 u_material;  // x glossiness (-1 = no specular), y metallic, z cut-off, w normal-map strength
+uniform ivec4 u_flags;    // x lit, y vertex colour, z normal map, w receives shadows
+
+void main() {
+    vec4 base = texture(u_mainTex, v_uv) * u_color;
+    if (u_flags.y != 0) base *= v_color;
+#ifdef CUTOUT
+    if (base.a < u_material.z) discard;
+#endif
+    vec3 rgb = base.rgb;
+    if (u_flags.x != 0) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        if (u_flags.z != 0) {
+            vec3 t = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
+            t.xy *= u_material.w;
+            vec3 tn = normalize(v_tangent);
+            vec3 bn = normalize(v_bitangent);
+            vec3 mapped = tn * t.x + bn * t.y + n * t.z;
+            if (dot(mapped, mapped) > 1e-8) n = normalize(mapped);
+        }
+        float metallic = clamp(u_material.y, 0.0, 1.0);
+        vec3 specColor = mix(vec3(0.04), base.rgb, metallic);
+        float shadow = sunShadow(v_shadowPos, float(u_flags.w));
+        rgb = lightSurface(v_worldPos, n, base.rgb * (1.0 - metallic), specColor, u_material.x, shadow);
+    }
+    rgb += u_emission.rgb;
+    o_color = vec4(applyFog(rgb, v_depth), base.a);
+}
+)GLSL";
+
+const char* kShadowVertex = R"GLSL(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+#ifdef INSTANCED
+layout(location = 5) in vec4 a_model0;
+layout(location = 6) in vec4 a_model1;
+layout(location = 7) in vec4 a_model2;
+layout(location = 8) in vec4 a_model3;
+#else
+uniform mat4 u_model;
+#endif
+uniform mat4 u_viewProj;
+uniform vec4 u_texST;
+out vec2 v_uv;
+
+void main() {
+#ifdef INSTANCED
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+#else
+    mat4 model = u_model;
+#endif
+    v_uv = a_uv * u_texST.xy + u_texST.zw;
+    gl_Position = u_viewProj * (model * vec4(a_position, 1.0));
+}
+)GLSL";
+
+const char* kShadowFragment = R"GLSL(
+in vec2 v_uv;
+#ifdef CUTOUT
+uniform sampler2D u_mainTex;
+uniform vec4 u_color;
+uniform vec4 u_material;
+#endif
+void main() {
+#ifdef CUTOUT
+    if ((texture(u_mainTex, v_uv) * u_color).a < u_material.z) discard;
+#endif
+}
+)GLSL";
+
+const char* kTerrainVertex = R"GLSL(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat4 u_view;
+uniform mat4 u_shadowMatrix;
+uniform float u_shadowNormalOffset;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadowPos;
+out float v_depth;
+
+void main() {
+    vec4 wp = u_model * vec4(a_position, 1.0);
+    v_worldPos = wp.xyz;
+    v_normal = a_normal;
+    v_uv = a_uv;
+    v_shadowPos = u_shadowMatrix * (wp + vec4(a_normal * u_shadowNormalOffset, 0.0));
+    v_depth = -(u_view * wp).z;
+    gl_Position = u_viewProj * wp;
+}
+)GLSL";
+
+const char* kTerrainFragment = R"GLSL(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_shadowPos;
+in float v_depth;
+out vec4 o_color;
+
+uniform sampler2D u_control;  // layer weights in r, g, b, a
+uniform sampler2D u_layer0;
+uniform sampler2D u_layer1;
+uniform sampler2D u_layer2;
+uniform sampler2D u_layer3;
+uniform vec4 u_layerST[4];    // xy 1/tile size, zw offset
+uniform vec4 u_layerTint[4];
+uniform vec4 u_terrainOrigin; // xz world corner
+
+void main() {
+    vec4 w = texture(u_control, v_uv);
+    float total = w.r + w.g + w.b + w.a;
+    w = total > 1e-4 ? w / total : vec4(1.0, 0.0, 0.0, 0.0);
+    vec2 p = v_worldPos.xz - u_terrainOrigin.xy;
+    vec3 albedo = texture(u_layer0, p * u_layerST[0].xy + u_layerST[0].zw).rgb * u_layerTint[0].rgb * w.r;
+    albedo += texture(u_layer1, p * u_layerST[1].xy + u_layerST[1].zw).rgb * u_layerTint[1].rgb * w.g;
+    albedo += texture(u_layer2, p * u_layerST[2].xy + u_layerST[2].zw).rgb * u_layerTint[2].rgb * w.b;
+    albedo += texture(u_layer3, p * u_layerST[3].xy + u_layerST[3].zw).rgb * u_layerTint[3].rgb * w.a;
+    vec3 n = normalize(v_normal);
+    float shadow = sunShadow(v_shadowPos, 1.0);
+    vec3 rgb = lightSurface(v_worldPos, n, albedo, vec3(0.0), -1.0, shadow);
+    o_color = vec4(applyFog(rgb, v_depth), 1.0);
+}
+)GLSL";
+
+// A triangle covering the screen, from the vertex number alone.
+const char* kFullscreenVertex = R"GLSL(
+out vec2 v_uv;
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    v_ndc = p * 2.0 - 1.0;
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
+}
+)GLSL";
+
+const char* kSkyFragment = R"GLSL(
+in vec2 v_uv;
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_skyTop;
+uniform vec3 u_skyHorizon;
+uniform vec3 u_skyGround;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+uniform int u_skyMode;  // 0 gradient, 1 latitude-longitude image
+uniform sampler2D u_skyTex;
+uniform float u_exposure;
+
+void main() {
+    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 c;
+    if (u_skyMode == 1) {
+        float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+        float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+        c = texture(u_skyTex, vec2(u, v)).rgb;
+    } else {
+        float h = dir.y;
+        if (h >= 0.0) {
+            c = mix(u_skyHorizon, u_skyTop, pow(clamp(h, 0.0, 1.0), 0.6));
+        } else {
+            c = mix(u_skyHorizon, u_skyGround, clamp(-h * 6.0, 0.0, 1.0));
+        }
+        float s = max(dot(dir, -u_sunDir), 0.0);
+        c += u_sunColor * (smoothstep(0.9990, 0.9995, s) + 0.25 * pow(s, 64.0));
+    }
+    o_color = vec4(c * u_exposure, 1.0);
+}
+)GLSL";
+
+const char* kBrightFragment = R"GLSL(
+in vec2 v_uv;
+in vec2 v_ndc;
+out vec4 o_color;
+uniform sampler2D u_source;
+uniform vec4 u_post0;  // x threshold
+void main() {
+    vec3 c = texture(u_source, v_uv).rgb;
+    float b = max(max(c.r, c.g), c.b);
+    float k = max(b - u_post0.x, 0.0) / max(b, 1e-4);
+    o_color = vec4(c * k, 1.0);
+}
+)GLSL";
+
+const char* kBlurFragment = R"GLSL(
+in vec2 v_uv;
+in vec2 v_ndc;
+out vec4 o_color;
+uniform sampler2D u_source;
+uniform vec4 u_post0;  // xy step between taps in uv
+void main() {
+    vec2 d = u_post0.xy;
+    vec3 c = texture(u_source, v_uv).rgb * 0.227027;
+    c += (texture(u_source, v_uv + d * 1.384615).rgb + texture(u_source, v_uv - d * 1.384615).rgb) * 0.316216;
+    c += (texture(u_source, v_uv + d * 3.230769).rgb + texture(u_source, v_uv - d * 3.230769).rgb) * 0.070270;
+    o_color = vec4(c, 1.0);
+}
+)GLSL";
+
+const char* kCompositeFragment = R"GLSL(
+in vec2 v_uv;
+in vec2 v_ndc;
+out vec4 o_color;
+uniform sampler2D u_source;
+uniform sampler2D u_bloomTex;
+uniform vec4 u_post0;  // x bloom intensity (0 = none), y exposure multiplier, z contrast, w saturation
+uniform vec4 u_post1;  // rgb colour filter, a grading on
+void main() {
+    vec4 s = texture(u_source, v_uv);
+    vec3 c = s.rgb;
+    if (u_post0.x > 0.0) c += texture(u_bloomTex, v_uv).rgb * u_post0.x;
+    if (u_post1.a > 0.5) {
+        c *= u_post0.y * u_post1.rgb;
+        float l = dot(c, vec3(0.2126, 0.7152, 0.0722));
+        c = mix(vec3(l), c, u_post0.w);
+        c = (c - 0.5) * u_post0.z + 0.5;
+    }
+    o_color = vec4(clamp(c, 0.0, 1.0), s.a);
+}
+)GLSL";
+
+std::vector<GlslProgramSource> buildPrograms() {
+    std::string litFragment = std::string(kLighting) + kSurfaceFragment;
+    std::string terrainFragment = std::string(kLighting) + kTerrainFragment;
+    std::vector<GlslProgramSource> p;
+    for (const char* d : {"", "INSTANCED", "CUTOUT", "INSTANCED CUTOUT"}) {
+        p.push_back({"surface", d, kSurfaceVertex, litFragment});
+        p.push_back({"shadow", d, kShadowVertex, kShadowFragment});
+    }
+    p.push_back({"terrain", "", kTerrainVertex, terrainFragment});
+    p.push_back({"sky", "", kFullscreenVertex, kSkyFragment});
+    p.push_back({"bright", "", kFullscreenVertex, kBrightFragment});
+    p.push_back({"blur", "", kFullscreenVertex, kBlurFragment});
+    p.push_back({"composite", "", kFullscreenVertex, kCompositeFragment});
+    return p;
+}
+
+}  // namespace
+
+std::string Glsl::translate(std::string_view body, GlslDialect dialect, ShaderStage stage,
+                            std::string_view defines) {
+    std::string out = dialect == GlslDialect::Gles300 ? "#version 300 es\n" : "#version 330 core\n";
+    if (dialect == GlslDialect::Gles300) {
+        out += "precision highp float;\nprecision highp int;\n";
+        if (stage == ShaderStage::Fragment)
+            out += "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+    }
+    std::istringstream words{std::string(defines)};
+    for (std::string w; words >> w;) out += "#define " + w + " 1\n";
+    // Drop a version line the body may carry; keep the line count so compiler messages still point
+    // at the right lines.
+    size_t start = body.find_first_not_of(" \t\r\n");
+    if (start != std::string_view::npos && body.substr(start, 8) == "#version") {
+        size_t eol = body.find('\n', start);
+        out += "\n";
+        body = eol == std::string_view::npos ? std::string_view{} : body.substr(eol + 1);
+    }
+    out += "#line 1\n";
+    out.append(body);
+    return out;
+}
+
+const std::vector<GlslProgramSource>& Glsl::programs() {
+    static const std::vector<GlslProgramSource> p = buildPrograms();
+    return p;
+}
+
+const GlslProgramSource* Glsl::find(std::string_view name, std::string_view defines) {
+    for (const auto& p : programs()) {
+        if (p.name == name && p.defines == defines) return &p;
+    }
+    return nullptr;
+}
+
+}  // namespace engine
