@@ -4,7 +4,11 @@
 #include <string_view>
 
 #ifdef RODOVIA_HAVE_INPUT
+#include "engine/input/InputTypes.h"
 #include "engine/input/ScriptedInput.h"
+#endif
+#ifdef RODOVIA_HAVE_PHYSICS
+#include "engine/physics/PhysicsSystem.h"
 #endif
 #ifdef RODOVIA_HAVE_GPS
 #include "game/world/RouteCommand.h"
@@ -16,10 +20,17 @@
 namespace game {
 
 void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool windowed) {
-    (void)rt;
+    (void)windowed;
+#ifdef RODOVIA_HAVE_INPUT
+    engine::installInput(rt, screenWidth, screenHeight);
+#else
     (void)screenWidth;
     (void)screenHeight;
-    (void)windowed;
+#endif
+#ifdef RODOVIA_HAVE_PHYSICS
+    engine::registerPhysicsTypes(rt.types());
+    engine::PhysicsSystem::of(rt);
+#endif
 }
 
 bool validateInputEvent(const engine::Json& event, std::string& error) {

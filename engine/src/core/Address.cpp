@@ -48,6 +48,7 @@ RV_DESCRIBE(GameObject) {
         [](GameObject& o, const std::string& v) { o.tag = v; });
     b.property(
         "layer", [](const GameObject& o) { return o.layer(); }, [](GameObject& o, int v) { o.setLayer(v); });
+    RV_OP(SetActive);
 }
 
 bool Address::parse(std::string_view text, Address& out, std::string& error) {

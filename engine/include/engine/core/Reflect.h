@@ -11,7 +11,9 @@
 // list their operations (RV_OP) so scene data can bind widget events and input scripts can call them.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -294,8 +296,18 @@ class EnumTypeInfo final : public TypeInfo {
     }
     void load(void* p, const Json& j, LoadContext& ctx) const override {
         if (j.is_string()) {
+            const std::string want = j.get<std::string>();
             for (auto& [n, x] : values)
-                if (n == j.get<std::string>()) {
+                if (n == want) {
+                    *static_cast<E*>(p) = static_cast<E>(x);
+                    return;
+                }
+            for (auto& [n, x] : values)  // then without regard to case ("t" for the key T)
+                if (n.size() == want.size() &&
+                    std::equal(n.begin(), n.end(), want.begin(), [](char a, char c) {
+                        return std::tolower(static_cast<unsigned char>(a)) ==
+                               std::tolower(static_cast<unsigned char>(c));
+                    })) {
                     *static_cast<E*>(p) = static_cast<E>(x);
                     return;
                 }

@@ -1,0 +1,127 @@
+// The vehicle wheel: a suspension ray from the wheel's top along its down axis over
+// suspensionDistance + radius, a spring-damper that carries the wheel's sprung mass (so a body rests
+// exactly at the target position), slip-based tyre forces from two friction curves limited by a
+// friction ellipse, and a spinning wheel integrated in sub-steps under motor torque, brake torque
+// (which stops the spin but never reverses it), tyre reaction and damping.
+//
+// Units: radius, suspensionDistance and forceAppPointDistance in metres; mass in kg; torques in N·m;
+// steerAngle in degrees (positive turns right); rpm in revolutions per minute. The wheel's local pose
+// is its object's pose in the body's object frame; `center` is added on top.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/sim/PhysicsWorld.h"
+#include "engine/physics/sim/WheelFrictionCurve.h"
+
+namespace engine::sim {
+
+class RodoviaDynamicsWorld;
+struct LayerFilter;
+class RigidBody;
+class Collider;
+
+struct JointSpring {
+    float spring = 0;          // N/m
+    float damper = 0;          // N·s/m
+    float targetPosition = 0;  // 0 = fully extended … 1 = fully compressed
+};
+
+struct WheelHit {
+    Vector3 point;
+    Vector3 normal;
+    Vector3 forwardDir;
+    Vector3 sidewaysDir;
+    float force = 0;         // suspension force, N
+    float forwardSlip = 0;   // (ω·r − v_forward) ÷ max(|v_forward|, floor); > 0 spinning, < 0 skidding
+    float sidewaysSlip = 0;  // v_sideways ÷ max(|v_forward|, floor); > 0 sliding to the right
+    Collider* collider = nullptr;
+};
+
+class WheelCollider {
+  public:
+    explicit WheelCollider(PhysicsWorld& world);
+    ~WheelCollider();
+    WheelCollider(const WheelCollider&) = delete;
+    WheelCollider& operator=(const WheelCollider&) = delete;
+
+    void attachTo(RigidBody* body);
+    RigidBody* attachedRigidbody() const { return body_; }
+    void setLocalPose(const Vector3& p, const Quaternion& q);
+    Vector3 localPosition() const { return localPos_; }
+    Quaternion localRotation() const { return localRot_; }
+
+    float mass = 20.0f;
+    float radius = 0.5f;
+    float wheelDampingRate = 0.25f;  // N·m per rad/s
+    float suspensionDistance = 0.3f;
+    float forceAppPointDistance = 0.0f;  // up from the wheel's base along the suspension
+    Vector3 center;
+    JointSpring suspensionSpring{35000.0f, 4500.0f, 0.5f};
+    WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();
+    WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;
+    bool enabled = true;
+    int layer = 0;  // picks the row of the layer collision matrix the suspension ray uses
+    void* user = nullptr;
+    std::uint64_t ownerId = 0;
+
+    float rpm() const;
+    bool isGrounded() const { return grounded_; }
+    // Share of the body's mass this wheel carries (recomputed every step).
+    float sprungMass() const { return sprungMass_; }
+    bool getGroundHit(WheelHit& hit) const;
+    // Centre and rotation (steer, then spin) of the visible wheel.
+    void getWorldPose(Vector3& pos, Quaternion& rot) const;
+    // Sets the sub-stepping of every wheel on the attached body.
+    void configureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold);
+
+    // Velocity floor of the slip denominators: below it slip is the plain speed difference.
+    static constexpr float kSlipSpeedFloor = 0.1f;  // m/s
+
+    float angularVelocity() const { return omega_; }  // rad/s
+    void setAngularVelocity(float w) { omega_ = w; }
+    float compression() const { return compression_; }  // metres from full extension
+
+  private:
+    friend class PhysicsWorld;
+    friend struct PhysicsWorld::Impl;
+    friend class RodoviaDynamicsWorld;
+    friend struct LayerFilter;
+    friend class RigidBody;
+
+    // One physics step in three parts: suspension and contact, the body's lateral solve over all its
+    // grounded wheels, then spin and tyre forces.
+    void prepare(float dt, int substeps, float gravity);
+    static void solveLateral(RigidBody& body, const std::vector<WheelCollider*>& wheels, float dt);
+    void integrate(float dt, int substeps);
+    void spinAirborne(float dt, int substeps);
+    void detachFromWorld();
+    float inertia() const;
+
+    PhysicsWorld* world_;
+    RigidBody* body_ = nullptr;
+    Vector3 localPos_;
+    Quaternion localRot_;
+    bool grounded_ = false;
+    WheelHit hit_;
+    float sprungMass_ = 0.0f;
+    float omega_ = 0.0f;
+    float spinAngle_ = 0.0f;  // degrees
+    float compression_ = 0.0f;
+    // Scratch of the current step.
+    Vector3 up_, top_;
+    float distance_ = 0.0f;
+    RigidBody* groundBody_ = nullptr;
+    Vector3 groundVelocity_;
+    float vForward_ = 0.0f, vSideways_ = 0.0f;
+    float lateralLimit_ = 0.0f;  // |curve force| the lateral solve may use, N
+    float lateralForce_ = 0.0f;
+};
+
+}  // namespace engine::sim

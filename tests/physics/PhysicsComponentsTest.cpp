@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts what reaches an object's components, also while switched off.
+class Listener : public Component {
+    RV_COMPONENT(Listener)
+  public:
+    int enters = 0, stays = 0, exits = 0, collisions = 0;
+    std::string lastTag;
+    float lastSpeed = 0;
+    void onTriggerEnter(Collider* c) override {
+        ++enters;
+        lastTag = c ? c->tag() : "";
+    }
+    void onTriggerStay(Collider*) override { ++stays; }
+    void onTriggerExit(Collider*) override { ++exits; }
+    void onCollisionEnter(const Collision& c) override {
+        ++collisions;
+        lastSpeed = c.relativeVelocity.magnitude();
+    }
+};
+RV_DESCRIBE(Listener) {
+    RV_BASE(Component);
+}
+
+struct PhysicsFixture : ::testing::Test {
+    Runtime rt{Runtime::Options{}};
+    PhysicsFixture() {
+        rt.log().echo = false;
+        registerPhysicsTypes(rt.types());
+        rt.types().registerComponent<Listener>("Listener");
+    }
+    GameObject* ground() {
+        GameObject* g = rt.CreateGameObject("Ground");
+        g->transform().setPosition({0, -0.5f, 0});
+        g->AddComponent<BoxCollider>()->size = {200, 1, 200};
+        return g;
+    }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) rt.frame(0.02f);
+    }
+};
+
+TEST_F(PhysicsFixture, BodyFallsOntoGroundAndRestsWithTransformFollowing) {
+    ground();
+    GameObject* box = rt.CreateGameObject("Box");
+    box->transform().setPosition({0, 3, 0});
+    box->AddComponent<BoxCollider>();
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->mass = 10;
+    auto* l = box->AddComponent<Listener>();
+    run(3);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+    EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+    EXPECT_EQ(l->collisions, 1);
+    EXPECT_GT(l->lastSpeed, 5.0f);  // fell about 2.5 m
+}
+
+TEST_F(PhysicsFixture, ScriptMovesTeleportAndKeepVelocity) {
+    GameObject* box = rt.CreateGameObject("Box");
+    box->AddComponent<SphereCollider>();
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->setVelocity({1, 0, 0});
+    run(0.2f);
+    box->transform().setPosition({100, 0, 0});
+    run(0.2f);
+    EXPECT_NEAR(box->transform().position().x, 100.2f, 0.02f);
+    EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsFixture, TriggersEnterStayAndExitByMovingTeleportAndSwitchingOff) {
+    GameObject* zone = rt.CreateGameObject("Zone");
+    auto* zc = zone->AddComponent<BoxCollider>();
+    zc->isTrigger = true;
+    zc->size = {4, 4, 4};
+    auto* zl = zone->AddComponent<Listener>();
+    zl->setEnabled(false);  // zones hear about entries while disabled
+
+    GameObject* car = rt.CreateGameObject("Car");
+    car->tag = "Player";
+    car->transform().setPosition({10, 0, 0});
+    car->AddComponent<BoxCollider>();
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->setVelocity({-10, 0, 0});
+    run(2);  // drives through the zone and out the other side
+    EXPECT_EQ(zl->enters, 1);
+    EXPECT_EQ(zl->exits, 1);
+    EXPECT_GT(zl->stays, 0);
+    EXPECT_EQ(zl->lastTag, "Player");
+
+    rb->setVelocity({});
+    car->transform().setPosition({0, 0, 0});
+    run(0.1f);
+    EXPECT_EQ(zl->enters, 2);
+    car->transform().setPosition({50, 0, 0});  // teleported away
+    run(0.1f);
+    EXPECT_EQ(zl->exits, 2);
+    car->transform().setPosition({0, 0, 0});
+    run(0.1f);
+    car->SetActive(false);
+    run(0.1f);
+    EXPECT_EQ(zl->enters, 3);
+    EXPECT_EQ(zl->exits, 3);
+}
+
+TEST_F(PhysicsFixture, QueriesSkipIgnoreRaycastLayerAndSortRayAll) {
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = rt.CreateGameObject("Wall" + std::to_string(i));
+        o->transform().setPosition({0, 0, 10.0f - 3 * i});
+        o->AddComponent<BoxCollider>();
+        if (i == 1) o->setLayer(2);
+    }
+    run(0.02f);
+    auto hits = Physics::RaycastAll({0, 0, -5}, {0, 0, 1}, 100);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->gameObject()->name, "Wall2");
+    EXPECT_EQ(hits[1].collider->gameObject()->name, "Wall0");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 7}, 0.4f).size(), 0u);  // Wall1 is on layer 2
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 7}, 0.4f, Physics::AllLayers).size(), 1u);
+}
+
+TEST_F(PhysicsFixture, FourWheelBodySettlesAtTargetCompression) {
+    ground();
+    GameObject* car = rt.CreateGameObject("Car");
+    car->transform().setPosition({0, 1.0f, 0});
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->mass = 2000;
+    auto* body = car->AddComponent<BoxCollider>();
+    body->size = {1.8f, 0.4f, 4};
+    body->center = {0, 0.4f, 0};
+    std::vector<WheelCollider*> wheels;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* w = rt.CreateGameObject("Wheel" + std::to_string(i), &car->transform());
+        w->transform().setLocalPosition({i % 2 ? 0.8f : -0.8f, 0, i < 2 ? 1.4f : -1.4f});
+        auto* wc = w->AddComponent<WheelCollider>();
+        wc->mass = 150;
+        wc->radius = 0.5f;
+        wc->suspensionDistance = 0.25f;
+        wc->suspensionSpring = {45000, 2500, 0.5f};
+        wheels.push_back(wc);
+    }
+    run(4);
+    for (auto* w : wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        EXPECT_NEAR(w->sprungMass(), 500, 1);
+    }
+    // At rest the suspension sits at its target: wheel top 0.5 + 0.125 of travel above the ground.
+    EXPECT_NEAR(car->transform().position().y, 0.5f + 0.125f, 0.01f);
+    EXPECT_LT(rb->velocity().magnitude(), 0.01f);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "PhysicsTestScene.h"
+
+using namespace physics_test;
+
+namespace {
+
+TEST(WheelFrictionCurve, RisesToTheExtremumFallsToTheAsymptoteThenStaysFlat) {
+    const WheelFrictionCurve c = WheelFrictionCurve::DefaultForward();  // 0.4/1, 0.8/0.5
+    struct Row {
+        float slip, value;
+    };
+    const Row table[] = {{0, 0},       {0.1f, 0.4375f}, {0.2f, 0.75f}, {0.4f, 1.0f},  {0.6f, 0.75f},
+                         {0.8f, 0.5f}, {1.5f, 0.5f},    {40, 0.5f},    {-0.2f, 0.75f}};
+    for (const Row& r : table) EXPECT_NEAR(c.Evaluate(r.slip), r.value, 1e-5f) << "slip " << r.slip;
+    float last = 0;
+    for (float s = 0.01f; s <= 0.4f; s += 0.01f) {
+        EXPECT_GT(c.Evaluate(s), last) << s;
+        last = c.Evaluate(s);
+    }
+    for (float s = 0.41f; s <= 0.8f; s += 0.01f) {
+        EXPECT_LT(c.Evaluate(s), last) << s;
+        last = c.Evaluate(s);
+    }
+}
+
+TEST(Wheels, SprungMassesSumToTheBodyAndCancelItsMoment) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    VehicleLayout layout;
+    layout.com = {0.2f, 0.1f, 0.7f};  // towards the right front
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0}, layout);
+    world.step(kDt);
+    float sum = 0, mx = 0, mz = 0;
+    for (auto& w : v.wheels) {
+        sum += w->sprungMass();
+        mx += w->sprungMass() * (w->localPosition().x - layout.com.x);
+        mz += w->sprungMass() * (w->localPosition().z - layout.com.z);
+    }
+    EXPECT_NEAR(sum, 2000.0f, 1e-2f);
+    EXPECT_NEAR(mx, 0.0f, 1e-1f);
+    EXPECT_NEAR(mz, 0.0f, 1e-1f);
+    EXPECT_GT(v.wheels[0]->sprungMass(), v.wheels[3]->sprungMass());
+    // Symmetric: four equal shares (the smallest set among the many that balance).
+    Vehicle sym = makeVehicle(world, {10, 0.625f, 0});
+    world.step(kDt);
+    for (auto& w : sym.wheels) EXPECT_NEAR(w->sprungMass(), 500.0f, 1e-2f);
+}
+
+TEST(Wheels, FourWheelBodySettlesAtTheTargetCompressionAndStaysStill) {
+    PhysicsWorld world;
+    auto ground = groundMesh(world);
+    Vehicle v = makeVehicle(world, {0, 0.75f, 0});  // dropped from full extension
+    run(world, 6.0f);
+    const float predicted = 0.5f * 0.25f;  // target × travel
+    for (auto& w : v.wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        EXPECT_NEAR(w->compression(), predicted, 0.002f);
+        WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit));
+        EXPECT_NEAR(hit.force, 500.0f * 9.81f, 30.0f);
+        EXPECT_EQ(hit.collider, ground.get());
+    }
+    EXPECT_NEAR(v.body->position().y, 0.75f - predicted, 0.002f);
+    Vector3 rest = v.body->position();
+    run(world, 4.0f);
+    EXPECT_LT((v.body->position() - rest).magnitude(), 1e-3f);
+    EXPECT_LT(v.body->velocity().magnitude(), 1e-3f);
+    for (auto& w : v.wheels) EXPECT_LT(std::fabs(w->rpm()), 0.05f);
+}
+
+TEST(Wheels, DrivingForwardSpinsTheWheelsAndMovesTheBody) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    run(world, 1.0f);
+    v.setMotor(800);
+    run(world, 3.0f);
+    EXPECT_GT(v.body->velocity().z, 3.0f);
+    EXPECT_NEAR(std::fabs(v.body->velocity().x), 0.0f, 0.05f);
+    // Rolling: ω·r matches the ground speed up to a small driving slip.
+    float groundSpeed = v.body->velocity().z;
+    for (auto& w : v.wheels) {
+        EXPECT_NEAR(w->angularVelocity() * 0.5f, groundSpeed, 0.1f * groundSpeed);
+        WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit));
+        EXPECT_GT(hit.forwardSlip, 0.0f);
+        EXPECT_NEAR(hit.forwardDir.z, 1.0f, 1e-3f);
+        EXPECT_NEAR(hit.sidewaysDir.x, 1.0f, 1e-3f);
+    }
+}
+
+TEST(Wheels, SteeringRightTurnsTheBodyRight) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    run(world, 0.5f);
+    v.setMotor(600);
+    run(world, 2.0f);
+    v.setSteer(20);
+    run(world, 2.0f);
+    EXPECT_GT(v.body->angularVelocity().y, 0.1f);  // positive yaw turns z towards x
+    EXPECT_GT(v.body->position().x, 0.5f);
+}
+
+// How fast a wheel's contact patch slides over the ground along `dir` (the body may still rock on
+// its springs above it; the patch is what the tyre model governs).
+float patchSpeed(const Vehicle& v, int wheel, const Vector3& dir) {
+    WheelHit hit;
+    if (!v.wheels[wheel]->getGroundHit(hit)) return 0.0f;
+    return Vector3::Dot(v.body->getPointVelocity(hit.point), dir);
+}
+
+TEST(Wheels, LockedWheelsSlideToAStopWithoutChatter) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    run(world, 1.0f);
+    v.body->setVelocity({0, 0, 15});
+    for (auto& w : v.wheels) w->setAngularVelocity(15 / 0.5f);
+    v.setBrake(1e8f);  // the hand brake lock: far beyond what the tyre can turn back
+    float z0 = v.body->position().z;
+    float lastSpeed = 15;
+    int stoppedAt = -1;
+    for (int i = 0; i < 200; ++i) {
+        world.step(kDt);
+        for (auto& w : v.wheels) ASSERT_EQ(w->rpm(), 0.0f) << "step " << i;
+        for (int k = 0; k < 4; ++k) {
+            float speed = patchSpeed(v, k, Vector3::forward());
+            // The springs' rebound after the stop acts within a step before friction answers it: a few
+            // cm/s, never the reversal a chattering tyre gives.
+            EXPECT_GT(speed, -0.05f) << "friction must not push the patch backwards, step " << i;
+        }
+        float speed = v.body->velocity().z;
+        if (stoppedAt < 0) {
+            EXPECT_LE(speed, lastSpeed + 0.02f) << "step " << i;
+        }
+        lastSpeed = speed;
+        if (stoppedAt < 0 && speed < 0.01f) stoppedAt = i;
+    }
+    ASSERT_GT(stoppedAt, 0);
+    EXPECT_NEAR(v.body->velocity().magnitude(), 0.0f, 0.01f);
+    // A locked wheel slides at slip −1, the extremum (1.5 × stiffness 1.5): about v²/(2·2.25·g).
+    float distance = v.body->position().z - z0;
+    EXPECT_NEAR(distance, 15.0f * 15.0f / (2 * 2.25f * 9.81f), 1.0f);
+    EXPECT_NEAR(stoppedAt * kDt, 15.0f / (2.25f * 9.81f), 0.15f);
+}
+
+TEST(Wheels, ASkiddingWheelReportsNegativeForwardSlip) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    run(world, 1.0f);
+    v.body->setVelocity({0, 0, 20});
+    v.setBrake(1e8f);
+    world.step(kDt);
+    WheelHit hit;
+    ASSERT_TRUE(v.wheels[2]->getGroundHit(hit));
+    EXPECT_NEAR(hit.forwardSlip, -1.0f, 0.02f);
+}
+
+TEST(Wheels, SidewaysSlideIsCancelledWithoutOvershoot) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    run(world, 1.0f);
+    v.body->setVelocity({0.3f, 0, 0});  // a slow sideways creep, well inside the grip
+    for (int i = 0; i < 150; ++i) {
+        world.step(kDt);
+        for (int k = 0; k < 4; ++k) {
+            float slide = patchSpeed(v, k, Vector3::right());
+            // The patch stops; what remains is the body rolling on its springs above it.
+            EXPECT_GT(slide, -0.03f) << "wheel " << k << " step " << i;
+            if (i >= 3) {
+                EXPECT_LT(std::fabs(slide), 0.05f) << "wheel " << k << " step " << i;
+            }
+        }
+    }
+    // The body stays where the patches stopped it (a centimetre of drift at most).
+    EXPECT_LT(std::fabs(v.body->position().x), 0.03f);
+    EXPECT_LT(v.body->velocity().magnitude(), 0.03f);
+}
+
+TEST(Wheels, TyreForcesActWhereTheApplicationDistanceSays) {
+    // Tyre forces at the contact patch pitch an accelerating body nose-up; at the centre of mass's
+    // height they do not.
+    float pitch[2];
+    for (int k = 0; k < 2; ++k) {
+        PhysicsWorld world;
+        auto ground = groundBox(world);
+        Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+        const float comAboveBase =
+            0.5f + (VehicleLayout{}.com.y - (-0.125f));  // radius + COM above wheel centre
+        for (auto& w : v.wheels) w->forceAppPointDistance = k == 0 ? 0.0f : comAboveBase;
+        run(world, 1.0f);
+        v.setMotor(1500);
+        run(world, 0.5f);
+        pitch[k] = (v.body->rotation() * Vector3::forward()).y;
+    }
+    EXPECT_GT(pitch[0], 0.002f);
+    EXPECT_LT(std::fabs(pitch[1]), std::fabs(pitch[0]) * 0.2f);
+}
+
+TEST(Wheels, AWheelInTheAirSpinsUnderMotorBrakeAndDamping) {
+    PhysicsWorld world;
+    RigidBody body(world);
+    body.setUseGravity(false);
+    body.setMass(500);
+    WheelCollider wheel(world);
+    wheel.attachTo(&body);
+    wheel.mass = 20;
+    wheel.radius = 0.5f;  // inertia 2.5 kg·m²
+    wheel.wheelDampingRate = 0.25f;
+    wheel.motorTorque = 100;
+    run(world, 1.0f);
+    EXPECT_FALSE(wheel.isGrounded());
+    const float I = 2.5f, c = 0.25f;
+    float expected = 100 / c * (1 - std::exp(-c * 1.0f / I));
+    EXPECT_NEAR(wheel.angularVelocity(), expected, 0.02f * expected);
+    EXPECT_NEAR(wheel.rpm(), wheel.angularVelocity() * 60 / (2 * Mathf::PI), 1e-3f);
+    // Coasting: damping alone slows it.
+    wheel.motorTorque = 0;
+    float before = wheel.angularVelocity();
+    run(world, 1.0f);
+    EXPECT_LT(wheel.angularVelocity(), before);
+    EXPECT_GT(wheel.angularVelocity(), 0.8f * before);
+    // Brake: down to zero and never backwards.
+    wheel.brakeTorque = 50;
+    for (int i = 0; i < 200; ++i) {
+        world.step(kDt);
+        ASSERT_GE(wheel.angularVelocity(), 0.0f);
+    }
+    EXPECT_EQ(wheel.angularVelocity(), 0.0f);
+}
+
+TEST(Wheels, HandBrakeLocksAHeavyWheelAgainstTheMotor) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    run(world, 0.5f);
+    v.setMotor(3000);
+    v.wheels[2]->brakeTorque = 1e8f;
+    v.wheels[3]->brakeTorque = 1e8f;
+    for (int i = 0; i < 100; ++i) {
+        world.step(kDt);
+        ASSERT_EQ(v.wheels[2]->rpm(), 0.0f);
+        ASSERT_EQ(v.wheels[3]->rpm(), 0.0f);
+    }
+}
+
+TEST(Wheels, SubstepsFollowTheBodysSpeedThreshold) {
+    PhysicsWorld world;
+    Vehicle v = makeVehicle(world, {0, 5, 0});
+    v.wheels[1]->configureVehicleSubsteps(5, 30, 4);
+    EXPECT_EQ(v.body->wheelSubsteps(), 30);
+    v.body->setVelocity({0, 0, 10});
+    EXPECT_EQ(v.body->wheelSubsteps(), 4);
+}
+
+TEST(Wheels, AVehicleParkedOnAMovingDeckRidesAlong) {
+    PhysicsWorld world;
+    RigidBody deck(world);
+    Collider deckBox(world);
+    deckBox.setBox({30, 1, 30});
+    deckBox.setLocalPose({0, -0.5f, 0}, Quaternion::identity());
+    deckBox.attachTo(&deck);
+    deck.setIsKinematic(true);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    v.setBrake(1e8f);
+    run(world, 1.0f);
+    Vector3 start = v.body->position();
+    Vector3 deckPos;
+    float yaw = 0;
+    for (int i = 0; i < 300; ++i) {  // pulling away gently to 3 m/s, turning slowly
+        deckPos += Vector3(std::min(3.0f, 0.5f * (i + 1) * kDt) * kDt, 0, 0);
+        yaw += 2.0f * kDt;
+        deck.movePosition(deckPos);
+        deck.moveRotation(Quaternion::Euler(0, yaw, 0));
+        world.step(kDt);
+    }
+    Vector3 expected = deckPos + Quaternion::Euler(0, yaw, 0) * start;
+    EXPECT_LT((v.body->position() - expected).magnitude(), 0.1f);
+    WheelHit hit;
+    ASSERT_TRUE(v.wheels[0]->getGroundHit(hit));
+    EXPECT_EQ(hit.collider, &deckBox);
+}
+
+TEST(Wheels, WheelsIgnoreTriggersTheirOwnBodyAndMaskedLayers) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Collider zone(world);
+    zone.setBox({10, 0.5f, 10});
+    zone.setWorldPose({0, 0.4f, 0}, Quaternion::identity());
+    zone.setTrigger(true);
+    Collider hidden(world);
+    hidden.setBox({10, 0.2f, 10});
+    hidden.setWorldPose({0, 0.3f, 0}, Quaternion::identity());
+    hidden.setLayer(12);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    for (auto& w : v.wheels) w->layer = 11;
+    world.ignoreLayerCollision(11, 12);
+    world.step(kDt);
+    WheelHit hit;
+    ASSERT_TRUE(v.wheels[0]->getGroundHit(hit));
+    EXPECT_EQ(hit.collider, ground.get());
+}
+
+}  // namespace
