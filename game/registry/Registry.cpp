@@ -10,11 +10,37 @@
 #ifdef RODOVIA_HAVE_PHYSICS
 #include "engine/physics/PhysicsSystem.h"
 #endif
+#ifdef RODOVIA_HAVE_AUDIO
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#endif
+#ifdef RODOVIA_HAVE_SCENE
+#include "game/scene/SceneTypes.h"
+#include "game/vehicle/VehicleTypes.h"
+#endif
+#ifdef RODOVIA_HAVE_ECONOMY
+#include "game/economy/EconomyTypes.h"
+#endif
+#ifdef RODOVIA_HAVE_UI
+#include "game/ui/UiTypes.h"
+#endif
+#ifdef RODOVIA_HAVE_SERVICES
+#include "game/services/ServiceTypes.h"
+#endif
+#ifdef RODOVIA_HAVE_WINDOW
+#include "engine/window/WindowedMain.h"
+#endif
 #ifdef RODOVIA_HAVE_GPS
 #include "game/world/RouteCommand.h"
 #endif
+#ifdef RODOVIA_HAVE_WORLD
+#include "game/world/WorldTypes.h"
+#endif
 #ifdef RODOVIA_HAVE_MAPS
 #include "game/maps/MapInfoCommand.h"
+#endif
+#ifdef RODOVIA_HAVE_MAPCOMPONENTS
+#include "game/maps/MapTypes.h"
 #endif
 
 namespace game {
@@ -30,6 +56,30 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
 #ifdef RODOVIA_HAVE_PHYSICS
     engine::registerPhysicsTypes(rt.types());
     engine::PhysicsSystem::of(rt);
+#endif
+#ifdef RODOVIA_HAVE_AUDIO
+    engine::registerAudioTypes(rt.types());
+    engine::AudioSystem::install(rt, windowed);
+#endif
+#ifdef RODOVIA_HAVE_SCENE
+    registerVehicleTypes(rt.types());
+    registerSceneTypes(rt.types());
+#endif
+#ifdef RODOVIA_HAVE_WORLD
+    registerWorldTypes(rt.types());
+#endif
+#ifdef RODOVIA_HAVE_ECONOMY
+    registerEconomyTypes(rt.types());
+#endif
+#ifdef RODOVIA_HAVE_UI
+    registerUiTypes(rt.types());
+#endif
+#ifdef RODOVIA_HAVE_SERVICES
+    registerServiceTypes(rt.types());
+    installServices(rt, windowed);
+#endif
+#ifdef RODOVIA_HAVE_MAPCOMPONENTS
+    registerMapTypes(rt.types());
 #endif
 }
 
@@ -75,10 +125,19 @@ int runTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
 }
 
 bool hasWindow() {
+#ifdef RODOVIA_HAVE_WINDOW
+    return engine::windowedMain() != nullptr;
+#else
     return false;
+#endif
 }
 
-int runWindowed(const std::vector<std::string>&) {
+int runWindowed(const std::vector<std::string>& args) {
+#ifdef RODOVIA_HAVE_WINDOW
+    if (engine::WindowedMain entry = engine::windowedMain()) return entry(args);
+#else
+    (void)args;
+#endif
     return 1;
 }
 
