@@ -165,3 +165,29 @@ TEST_F(SceneFixture, AddressesReadWriteAndCall) {
 }
 
 }  // namespace
+
+namespace {
+class Linker : public Component {
+    RV_COMPONENT(Linker)
+  public:
+    GameObject* linked = nullptr;
+    void Link(GameObject* o) { linked = o; }
+};
+RV_DESCRIBE(Linker) {
+    RV_BASE(Component);
+    RV_OP(Link);
+}
+
+TEST_F(SceneFixture, OperationArgumentsThatAreReferencesBindToLiveObjects) {
+    rt->types().registerComponent<Linker>("Linker");
+    ASSERT_TRUE(load(R"({"objects":[{"name":"A","components":[{"type":"Linker"}]},{"name":"B"}]})").empty());
+    Address a;
+    std::string err;
+    ASSERT_TRUE(Address::parse("A:Linker.Link", a, err));
+    LoadContext ctx;
+    EXPECT_TRUE(a.call(*rt, Json::array({"B"}), ctx));
+    EXPECT_EQ(rt->findByPath("A")->GetComponent<Linker>()->linked, rt->findByPath("B"));
+    EXPECT_FALSE(a.call(*rt, Json::array({"Nope"}), ctx));
+    EXPECT_NE(ctx.errors.back().find("no object \"Nope\""), std::string::npos);
+}
+}  // namespace

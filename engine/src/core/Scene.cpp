@@ -323,6 +323,16 @@ void SceneBuilder::applyOverrides(LoadContext& ctx,
 
 // ---------------------------------------------------------------------------------------------------------
 
+void resolveFixupsNow(LoadContext& ctx, size_t first) {
+    LoadContext pending;
+    pending.fixups.assign(std::make_move_iterator(ctx.fixups.begin() + static_cast<std::ptrdiff_t>(first)),
+                          std::make_move_iterator(ctx.fixups.end()));
+    ctx.fixups.resize(first);
+    SceneBuilder b(Runtime::current());
+    b.resolve(pending);
+    for (auto& e : pending.errors) ctx.errors.push_back(e);
+}
+
 const Json* Runtime::templateJson(const std::string& name, LoadContext& ctx) {
     auto it = templateCache_.find(name);
     if (it != templateCache_.end()) return &it->second;

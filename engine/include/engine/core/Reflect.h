@@ -115,6 +115,9 @@ class TypeInfo {
 template <class T>
 const TypeInfo& typeOf();
 
+// Binds the reference fixups queued from `first` on against the live scene (used for operation arguments).
+void resolveFixupsNow(LoadContext& ctx, size_t first);
+
 template <class T>
 struct ArgDecay {
     using type = std::remove_cvref_t<T>;
@@ -205,8 +208,12 @@ class RecordBuilder {
             return;
         }
         std::tuple<typename ArgDecay<A>::type...> values;
+        size_t errorsBefore = ctx.errors.size();
+        size_t firstFixup = ctx.fixups.size();
         ((typeOf<typename ArgDecay<A>::type>().load(&std::get<I>(values), args[I], ctx)), ...);
-        if (!ctx.ok()) return;
+        // Object and component arguments are paths: bind them now, against the live scene.
+        if (ctx.fixups.size() > firstFixup) resolveFixupsNow(ctx, firstFixup);
+        if (ctx.errors.size() != errorsBefore) return;
         (obj->*fn)(std::get<I>(values)...);
     }
     void add(FieldInfo f) {
