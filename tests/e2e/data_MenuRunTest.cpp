@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "RunnerSupport.h"
+#include "engine/store/PrefStore.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> telemetry(const std::string& out) {
+    std::vector<json> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] == '{') lines.push_back(json::parse(line));
+    return lines;
+}
+
+// The value of `key` in the last telemetry line at or before time `t`.
+json at(const std::vector<json>& lines, double t, const std::string& key) {
+    json v;
+    for (const json& l : lines)
+        if (l["t"].get<double>() <= t + 1e-9) v = l["values"][key];
+    return v;
+}
+
+const std::string kMenu = "Canvas/Menu/";
+const std::string kWatch = "--watch " + kMenu + "Perfil/NomiJogador:GameObject.activeSelf," + kMenu +
+                           "Perfil/NomiJogador/Erro:GameObject.activeSelf," + kMenu +
+                           "Perfil/NomiEmpresa:GameObject.activeSelf," + kMenu + "NomeMotorista:Text.text," +
+                           kMenu + "NomeEmpresa:Text.text," + kMenu + "Sexo/Info:Text.text," + kMenu +
+                           "Sexo/Fem:Button.interactable," + kMenu + "Fundo/Rosa:GameObject.activeSelf," +
+                           kMenu + "Motorista/Ela:GameObject.activeSelf,static:DataGame.Result";
+
+TEST(DataMenu, ProfileScreensThroughScriptedInputAndBackOnTheNextStart) {
+    auto dir = e2e::tempDir("data_menu");
+    std::string script = std::string(RODOVIA_SOURCE_DIR) + "/tests/e2e/data_profile_script.json";
+    auto r = e2e::run("--headless --scene Menu --seconds 1.2 --prefs " + dir.string() + " --input " + script +
+                      " --set static:Reachability.force=Offline " + kWatch + " --telemetry -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto lines = telemetry(r.out);
+    ASSERT_FALSE(lines.empty()) << r.out;
+    auto v = [&](double t, const std::string& what) { return at(lines, t, kMenu + what); };
+
+    EXPECT_EQ(v(0.05, "Perfil/NomiJogador:GameObject.activeSelf"), true);
+    EXPECT_EQ(v(0.15, "Perfil/NomiJogador/Erro:GameObject.activeSelf"), true);  // confirmed empty
+    EXPECT_EQ(v(0.15, "Perfil/NomiJogador:GameObject.activeSelf"), true);
+    EXPECT_EQ(v(0.45, "Perfil/NomiJogador:GameObject.activeSelf"), false);
+    EXPECT_EQ(v(0.45, "NomeMotorista:Text.text"), "João");
+    EXPECT_EQ(v(0.45, "Perfil/NomiEmpresa:GameObject.activeSelf"), true);
+    EXPECT_EQ(v(0.75, "Perfil/NomiEmpresa:GameObject.activeSelf"), false);
+    EXPECT_EQ(v(0.75, "NomeEmpresa:Text.text"), "Transportes Serra");
+    EXPECT_EQ(v(0.85, "Sexo/Info:Text.text"), "FEMININO");
+    EXPECT_EQ(v(0.85, "Sexo/Fem:Button.interactable"), false);
+    EXPECT_EQ(v(0.95, "Sexo/Info:Text.text"), "MASCULINO");  // the choice can be changed back
+    EXPECT_EQ(v(1.1, "Sexo/Fem:Button.interactable"), false);
+    EXPECT_EQ(v(1.1, "Sexo/Info:Text.text"), "FEMININO");
+
+    {
+        auto store = engine::PrefStore::open((dir / engine::kPrefStoreFileName).string());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getString("NomePlayer"), "João");
+        EXPECT_EQ(store->getString("NomeEmpresa"), "Transportes Serra");
+        EXPECT_EQ(store->getInt("id"), 3);
+        EXPECT_EQ(store->getInt("SexoDoJogador"), 1);
+        EXPECT_TRUE(store->hasKey("Dinheiro"));
+        EXPECT_TRUE(store->hasKey("Carro15"));
+        EXPECT_TRUE(store->hasKey("Colisoes"));
+    }
+
+    // The next start, offline again: the finished profile opens no entry panel and shows the choices.
+    r = e2e::run("--headless --scene Menu --frames 2 --prefs " + dir.string() +
+                 " --set static:Reachability.force=Offline " + kWatch + " --telemetry -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    lines = telemetry(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    EXPECT_EQ(v(1, "Perfil/NomiJogador:GameObject.activeSelf"), false);
+    EXPECT_EQ(v(1, "Perfil/NomiEmpresa:GameObject.activeSelf"), false);
+    EXPECT_EQ(v(1, "NomeMotorista:Text.text"), "João");
+    EXPECT_EQ(v(1, "Sexo/Info:Text.text"), "FEMININO");
+    EXPECT_EQ(v(1, "Fundo/Rosa:GameObject.activeSelf"), true);
+    EXPECT_EQ(v(1, "Motorista/Ela:GameObject.activeSelf"), true);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DataMenu, DamagedStoreFileAtStartIsReportedAndTheMenuStartsFresh) {
+    auto dir = e2e::tempDir("data_damaged");
+    std::ofstream(dir / engine::kPrefStoreFileName, std::ios::binary)
+        << "SQLite format 3" << std::string(4096, '\x5a');
+    auto r = e2e::run("--headless --scene Menu --frames 3 --prefs " + dir.string() +
+                      " --watch static:DataGame.Result," + kMenu +
+                      "Perfil/NomiJogador:GameObject.activeSelf --telemetry -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto lines = telemetry(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines.back()["values"]["static:DataGame.Result"], 0.0);
+    EXPECT_EQ(lines.back()["values"][kMenu + "Perfil/NomiJogador:GameObject.activeSelf"], true);
+    bool movedAside = false;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        movedAside |= e.path().filename().string().find(".damaged-") != std::string::npos;
+    EXPECT_TRUE(movedAside);
+    auto store = engine::PrefStore::open((dir / engine::kPrefStoreFileName).string());
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->messages().empty());
+    EXPECT_EQ(store->getFloat("Dinheiro", -1), 0.0f);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

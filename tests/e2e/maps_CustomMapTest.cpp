@@ -1,0 +1,93 @@
+// The custom-map scene through the headless runner: a scripted player taps the path field, types the path
+// of an OBJ file and presses "Carregar Mapa"; then starts the game.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RunnerSupport.h"
+
+namespace {
+
+using nlohmann::json;
+
+const char* kWatch =
+    "Tela:ObjFromFile.objPath,Tela:ObjFromFile.error,Tela:ObjFromFile.loading,MapaExemplo:GameObject."
+    "activeSelf,"
+    "Canvas/Default/CarregaMapa:GameObject.activeSelf,Canvas/Default/IniciarJogo:GameObject.activeSelf,"
+    "CameraMapa:Transform.position,Jogo:GameObject.activeSelf";
+
+// Taps the field (gui (200, 40) is 680 px up the 720 px screen), types, then taps the button.
+json typeAndLoad(const std::string& path) {
+    return json::array({
+        {{"t", 0.1}, {"pointer", 0}, {"phase", "down"}, {"x", 200}, {"y", 680}},
+        {{"t", 0.15}, {"pointer", 0}, {"phase", "up"}, {"x", 200}, {"y", 680}},
+        {{"t", 0.2}, {"text", path}},
+        {{"t", 0.3}, {"pointer", 0}, {"phase", "down"}, {"x", 510}, {"y", 680}},
+        {{"t", 0.35}, {"pointer", 0}, {"phase", "up"}, {"x", 510}, {"y", 680}},
+    });
+}
+
+json lastValues(const e2e::Result& r) {
+    std::istringstream lines(r.out);
+    std::string line, last;
+    while (std::getline(lines, line))
+        if (line.starts_with("{")) last = line;
+    return last.empty() ? json() : json::parse(last)["values"];
+}
+
+e2e::Result runScript(const std::filesystem::path& dir, const json& script, const std::string& seconds) {
+    std::ofstream(dir / "script.json") << script.dump();
+    return e2e::run("--headless --scene CustomMap --seconds " + seconds + " --input " +
+                    (dir / "script.json").string() + " --watch " + kWatch + " --telemetry -");
+}
+
+TEST(MapsCustomMap, APlayerLoadsAMapFromAPathAndStartsTheGame) {
+    auto dir = e2e::tempDir("maps_custom");
+    std::ofstream(dir / "pista.obj")
+        << "o Pista_gencol_\nv -50 0 -50\nv 50 0 -50\nv 50 0 50\nv -50 0 50\n"
+           "f 1 2 3\nf 1 3 4\no Poste_light_\nv 0 5 0\nv 1 5 0\nv 1 6 0\nf 5 6 7\n";
+    const std::string path = (dir / "pista.obj").string();
+    json script = typeAndLoad(path);
+    script.push_back({{"t", 2.0}, {"press", "Canvas/Default/IniciarJogo"}});
+    auto r = runScript(dir, script, "2.5");
+    if (r.code == 2 && r.out.find("unknown component type") != std::string::npos)
+        GTEST_SKIP() << "this build's game registry lacks a module the scene uses:\n" << r.out;
+    ASSERT_EQ(r.code, 0) << r.out;
+    json v = lastValues(r);
+    ASSERT_FALSE(v.is_null()) << r.out;
+    EXPECT_EQ(v["Tela:ObjFromFile.objPath"], path);
+    EXPECT_EQ(v["Tela:ObjFromFile.error"], "");
+    EXPECT_EQ(v["Tela:ObjFromFile.loading"], false);
+    EXPECT_EQ(v["MapaExemplo:GameObject.activeSelf"], false);
+    EXPECT_EQ(v["Canvas/Default/CarregaMapa:GameObject.activeSelf"], false);
+    EXPECT_EQ(v["Canvas/Default/IniciarJogo:GameObject.activeSelf"], false);  // pressed: the game is on
+    EXPECT_EQ(v["Jogo:GameObject.activeSelf"], true);
+    EXPECT_EQ(v["CameraMapa:Transform.position"], json::array({0.0, 4.0, 0.0}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MapsCustomMap, AMissingOrBrokenFileKeepsTheExampleMapAndSaysWhy) {
+    auto dir = e2e::tempDir("maps_custom_bad");
+    std::ofstream(dir / "quebrado.obj") << "v 0 0 0\nv 1 0 0\nv 1 0 1\nf 1 2 7\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "nao_existe.obj").string(), "Este arquivo não existe."},
+        {dir.string(), "Este arquivo não existe."},
+        {(dir / "quebrado.obj").string(), "quebrado.obj, linha 4"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        auto r = runScript(dir, typeAndLoad(path), "1");
+        if (r.code == 2 && r.out.find("unknown component type") != std::string::npos)
+            GTEST_SKIP() << "this build's game registry lacks a module the scene uses:\n" << r.out;
+        ASSERT_EQ(r.code, 0) << r.out;
+        json v = lastValues(r);
+        ASSERT_FALSE(v.is_null()) << r.out;
+        EXPECT_NE(v["Tela:ObjFromFile.error"].get<std::string>().find(message), std::string::npos)
+            << v["Tela:ObjFromFile.error"];
+        EXPECT_EQ(v["MapaExemplo:GameObject.activeSelf"], true);
+        EXPECT_EQ(v["Canvas/Default/IniciarJogo:GameObject.activeSelf"], false);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
