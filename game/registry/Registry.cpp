@@ -27,6 +27,15 @@
 #ifdef RODOVIA_HAVE_SERVICES
 #include "game/services/ServiceTypes.h"
 #endif
+#ifdef RODOVIA_HAVE_RENDER
+#include "engine/gl/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Screen.h"
+#endif
+#ifdef RODOVIA_HAVE_PRESENTATION
+#include "game/presentation/PresentationTypes.h"
+#include "game/presentation/SimpleChaseView.h"
+#endif
 #ifdef RODOVIA_HAVE_WINDOW
 #include "engine/window/WindowedMain.h"
 #endif
@@ -56,6 +65,14 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
 #ifdef RODOVIA_HAVE_PHYSICS
     engine::registerPhysicsTypes(rt.types());
     engine::PhysicsSystem::of(rt);
+#endif
+#ifdef RODOVIA_HAVE_RENDER
+    engine::registerRenderTypes(rt.types());
+    engine::RenderSystem::install(rt, screenWidth, screenHeight);
+#endif
+#ifdef RODOVIA_HAVE_PRESENTATION
+    rt.types().registerComponent<SimpleChaseView>("SimpleChaseView");
+    registerPresentationTypes(rt.types());
 #endif
 #ifdef RODOVIA_HAVE_AUDIO
     engine::registerAudioTypes(rt.types());
@@ -104,10 +121,15 @@ void applyInputEvent(engine::Runtime& rt, const engine::Json& event, std::string
 }
 
 bool takeScreenshot(engine::Runtime& rt, const std::string& path, std::string& error) {
+#ifdef RODOVIA_HAVE_RENDER
+    return engine::RenderSystem::screenshot(rt, path, engine::Screen::width(), engine::Screen::height(),
+                                            error);
+#else
     (void)rt;
     (void)path;
     error = "this build has no renderer";
     return false;
+#endif
 }
 
 int runTool(int argc, char** argv, std::ostream& out, std::ostream& err) {

@@ -116,6 +116,7 @@ TEST_P(WindowRecordReplay, TheHeadlessReplayEndsWhereTheLiveRunEnded) {
     o.seed = 7;
     o.visible = false;
     o.frames = d.frames;
+    o.fixedFrameTime = 1.0 / 30.0;  // the drive must not depend on how fast this machine draws
 
     json live = json::object();
     {
@@ -163,7 +164,9 @@ TEST_P(WindowRecordReplay, TheHeadlessReplayEndsWhereTheLiveRunEnded) {
         EXPECT_EQ(live["Canvas/Default/Painel/Som:Toggle.isOn"], false);
         EXPECT_NE(live["Canvas/Default/Painel/Volume:Slider.value"], 5.0);
     } else {
-        EXPECT_GT(std::abs(live["Truck:RodoVehicleController.KMh"].get<double>()), 1.0) << live.dump();
+        // It drove off, turned right, and the hand brake stopped it again.
+        EXPECT_GT(live["Truck:Transform.position"][2].get<double>(), 5.0) << live.dump();
+        EXPECT_GT(live["Truck:Transform.position"][0].get<double>(), 1.0) << live.dump();
     }
     std::filesystem::remove_all(dir);
 }

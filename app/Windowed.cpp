@@ -1,0 +1,237 @@
+#include "Windowed.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "GameSetup.h"
+#include "Runner.h"
+#include "engine/input/Input.h"
+#include "engine/store/PrefStore.h"
+#include "engine/window/WindowedMain.h"
+
+namespace app {
+
+namespace {
+
+// The executable offers its window to the game's registry, which main() asks.
+const bool kWindowedMainRegistered = engine::setWindowedMain(&runWindowed);
+
+bool parseWhole(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out) && out >= 0 &&
+           out == std::floor(out);
+}
+
+}  // namespace
+
+bool parseWindowedArgs(const std::vector<std::string>& args, WindowedOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        double n = 0;
+        if (a == "--scene") {
+            if (!value(o.scene)) return false;
+            if (o.scene.empty()) return error = "--scene needs a scene name", false;
+        } else if (a == "--record") {
+            if (!value(o.recordPath)) return false;
+            if (o.recordPath.empty()) return error = "--record needs a file name", false;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--size") {
+            size_t x = std::string::npos;
+            double w = 0, h = 0;
+            if (!value(v) || (x = v.find('x')) == std::string::npos || !parseWhole(v.substr(0, x), w) ||
+                !parseWhole(v.substr(x + 1), h) || w < 320 || h < 240 || w > 16384 || h > 16384)
+                return error = "--size needs WIDTHxHEIGHT (at least 320x240)", false;
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--seed") {
+            if (!value(v) || !parseWhole(v, n)) return error = "--seed needs a whole number >= 0", false;
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--prefs") {
+            if (!value(o.prefsDir)) return false;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return false;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseWhole(v, n) || n < 1)
+                return error = "--frames needs a whole number >= 1", false;
+            o.frames = static_cast<long>(n);
+        } else {
+            error = "unknown argument \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+WindowedGame::WindowedGame() = default;
+
+WindowedGame::~WindowedGame() {
+    // The scene renderer's GPU objects belong to the window's context: it must be current, and alive, while
+    // the runtime lets go of them.
+    if (window_) window_->context().makeCurrent();
+    drawer_.reset();
+    backend_.reset();
+    runtime_.reset();
+}
+
+int WindowedGame::open(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
+    options_ = options;
+    std::string error;
+    engine::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    wo.visible = options.visible;
+    window_ = engine::GameWindow::create(wo, error);
+    if (!window_) {
+        err << "rodovia: cannot open the game window: " << error << "\n";
+        return 1;
+    }
+    if (!window_->fontWarning().empty()) err << "rodovia: " << window_->fontWarning() << "\n";
+
+    engine::Runtime::Options ro;
+    ro.contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    ro.seed = options.seed;
+    runtime_ = std::make_unique<engine::Runtime>(ro);
+    runtime_->log().echo = true;
+    int pw = window_->pixelWidth(), ph = window_->pixelHeight();
+    setUpGame(*runtime_, pw, ph, /*windowed=*/true);
+    engine::SceneDrawer::install(*runtime_, pw, ph);
+    drawer_ = std::make_unique<engine::SceneDrawer>(*runtime_);
+    // Added last, so its hooks bracket everyone else's.
+    runtime_->addSystem(std::make_unique<engine::FrameTimingProbe>(timings_));
+
+    engine::Input* input = runtime_->system<engine::Input>();
+    if (input) {
+        backend_ = std::make_unique<engine::SdlInputBackend>(*input);
+        backend_->openControllers();
+    } else {
+        err << "rodovia: this build has no input module; the window only shows the scene\n";
+    }
+    if (!options.recordPath.empty()) {
+        recorder_ = std::make_unique<engine::InputRecorder>();
+        if (backend_) backend_->setRecorder(recorder_.get());
+    }
+    applyGeometry();
+
+    std::string prefsDir = options.prefsDir.empty() ? engine::userDataDirectory() : options.prefsDir;
+    std::error_code ec;
+    std::filesystem::create_directories(prefsDir, ec);
+    std::vector<std::string> why;
+    auto store = engine::PrefStore::open(prefsDir + "/" + engine::kPrefStoreFileName, &why);
+    if (store) {
+        runtime_->setPrefs(std::move(store));
+    } else {
+        // Playing on matters more than saving: the session runs, and says it will not be kept.
+        err << "rodovia: cannot open the preference store in " << prefsDir;
+        for (auto& w : why) err << ": " << w;
+        err << "; nothing will be saved this session\n";
+    }
+
+    std::string scene = options.scene;
+    std::filesystem::path file = std::filesystem::path(ro.contentDir) / "scenes" / (scene + ".json");
+    if (!std::filesystem::exists(file, ec) && scene != "Sandbox") {
+        out << "rodovia: there is no scene \"" << scene << "\" (" << file.string() << "); opening Sandbox\n";
+        scene = "Sandbox";
+        options_.scene = scene;
+    }
+    std::vector<std::string> loadErrors = runtime_->loadSceneNow(scene);
+    if (!loadErrors.empty()) {
+        err << "rodovia: scene \"" << scene << "\" has errors:\n";
+        for (auto& e : loadErrors) err << "  " << e << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+void WindowedGame::applyGeometry() {
+    int pw = window_->pixelWidth(), ph = window_->pixelHeight();
+    if (backend_) backend_->setWindowGeometry(window_->pointWidth(), window_->pointHeight(), pw, ph);
+    if (engine::Input* input = runtime_->system<engine::Input>()) input->setScreenSize(pw, ph);
+    engine::SceneDrawer::install(*runtime_, pw, ph);
+    if (recorder_) recorder_->setScreens(pw, ph);
+}
+
+bool WindowedGame::step() {
+    if (!runtime_ || !window_) return false;
+    if (options_.frames >= 0 && frames_ >= options_.frames) return false;
+    auto start = engine::FrameTimings::Clock::now();
+    double dt = 1.0 / 60.0;
+    if (started_) dt = std::chrono::duration<double>(start - last_).count();
+    dt = std::clamp(dt, kMinFrameTime, kMaxFrameTime);
+    if (options_.fixedFrameTime > 0) dt = options_.fixedFrameTime;
+    started_ = true;
+    last_ = start;
+
+    if (recorder_) recorder_->beginFrame(dt);
+    engine::WindowEvents events = window_->pumpEvents(backend_.get());
+    if (events.quit) {
+        if (recorder_) recorder_->discardFrame();
+        return false;
+    }
+    if (events.resized) applyGeometry();
+
+    // The same float the headless runner passes for the same recorded time.
+    runtime_->frame(static_cast<float>(dt));
+    timings_.record(engine::FramePhase::Frame, 0);
+
+    auto t = engine::FrameTimings::Clock::now();
+    int pw = window_->pixelWidth(), ph = window_->pixelHeight();
+    window_->context().makeCurrent();
+    drawer_->draw(pw, ph);
+    timings_.record(engine::FramePhase::Render, engine::FrameTimings::millisecondsSince(t));
+    t = engine::FrameTimings::Clock::now();
+    window_->drawInterface(runtime_->system<engine::Input>(), &timings_);
+    timings_.record(engine::FramePhase::Interface, engine::FrameTimings::millisecondsSince(t));
+    window_->swap();
+    timings_.record(engine::FramePhase::Frame, engine::FrameTimings::millisecondsSince(start));
+    timings_.endFrame();
+    ++frames_;
+    return !runtime_->quitRequested();
+}
+
+int WindowedGame::finish(std::ostream& out, std::ostream& err) {
+    if (!recorder_) return 0;
+    std::string error;
+    if (!recorder_->write(options_.recordPath, error)) {
+        err << "rodovia: " << error << "\n";
+        return 1;
+    }
+    out << "rodovia: recorded " << recorder_->frames() << " frames into " << options_.recordPath
+        << "; replay with: rodovia --headless"
+        << (options_.contentDir.empty() ? std::string() : " --content " + options_.contentDir) << " --scene "
+        << options_.scene << " --seed " << options_.seed << " --frames " << recorder_->frames() << " --input "
+        << options_.recordPath << "\n";
+    return 0;
+}
+
+int runWindowed(const std::vector<std::string>& args) {
+    WindowedOptions options;
+    std::string error;
+    if (!parseWindowedArgs(args, options, error)) {
+        std::cerr
+            << "rodovia: " << error << "\n"
+            << "usage: rodovia [--scene NAME] [--record OUT.json] [--fullscreen] [--size WxH] [--seed N]\n"
+               "               [--prefs DIR] [--content DIR] [--frames N]\n";
+        return 2;
+    }
+    WindowedGame game;
+    if (int code = game.open(options, std::cout, std::cerr); code != 0) return code;
+    while (game.step()) {
+    }
+    return game.finish(std::cout, std::cerr);
+}
+
+}  // namespace app

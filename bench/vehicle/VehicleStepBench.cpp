@@ -1,0 +1,158 @@
+// One physics step of a driven vehicle with every simulation aid active, side by side with the bare
+// wheel-collider body it is built on (the same body, colliders and wheels, no vehicle component), and a
+// scene of 100 trucks. Each iteration is one frame holding exactly one physics step. Compare
+// Truck / BareTruckBody and DefaultsCar / BareCarBody for the cost of the vehicle logic itself.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "game/vehicle/RodoVehicleController.h"
+#include "game/vehicle/VehicleSceneLink.h"
+#include "game/vehicle/VehicleTypes.h"
+
+using namespace engine;
+using game::RodoVehicleController;
+
+namespace {
+
+// Stands in for the scene controller so the templates do not create one.
+class BenchSceneLink : public game::VehicleSceneLink {
+    RV_COMPONENT(BenchSceneLink)
+  public:
+    void registerVehicle(RodoVehicleController&) override {}
+    void unregisterVehicle(RodoVehicleController&) override {}
+    RodoVehicleController* currentVehicleController() const override { return nullptr; }
+    bool keyboardSchemeActive() const override { return true; }
+};
+RV_DESCRIBE(BenchSceneLink) {
+    RV_BASE(game::VehicleSceneLink);
+}
+
+constexpr float kStep = 0.02f;
+
+struct World {
+    std::unique_ptr<Runtime> rt;
+    std::vector<GameObject*> vehicles;
+
+    World() {
+        Runtime::Options o;
+        o.contentDir = std::string(RODOVIA_SOURCE_DIR) + "/content";
+        o.fixedDeltaTime = kStep;
+        rt = std::make_unique<Runtime>(o);
+        rt->log().echo = false;
+        registerPhysicsTypes(rt->types());
+        game::registerVehicleTypes(rt->types());
+        rt->types().registerComponent<BenchSceneLink>("BenchSceneLink");
+        rt->time().fixedDeltaTime = kStep;
+        rt->CreateGameObject("Link")->AddComponent<BenchSceneLink>();
+        // Ground in tiles; a dirt patch in the middle gives the ground match something to find.
+        for (int x = -2; x <= 2; ++x)
+            for (int z = -1; z <= 3; ++z) {
+                GameObject* tile = rt->CreateGameObject("Tile");
+                tile->transform().setPosition({x * 200.0f, -0.5f, z * 200.0f});
+                tile->AddComponent<BoxCollider>()->size = {200, 1, 200};
+                if (x == 0 && z == 1) tile->tag = "Dirt";
+            }
+    }
+
+    // A template copy; `bare` strips the vehicle component so only the body and its wheels remain.
+    GameObject* spawn(const std::string& templateName, Vector3 at, bool bare) {
+        GameObject* v = rt->Instantiate(templateName, at, Quaternion::identity());
+        if (!v) {
+            std::fprintf(stderr, "template %s is missing\n", templateName.c_str());
+            std::exit(1);
+        }
+        auto* c = v->GetComponent<RodoVehicleController>();
+        if (bare) {
+            auto* rb = v->GetComponent<Rigidbody>();
+            rb->mass = static_cast<float>(c->_vehicleSettings.vehicleMass);
+            for (WheelCollider* wc : v->GetComponentsInChildren<WheelCollider>()) {
+                wc->suspensionSpring = {static_cast<float>(c->_suspension.suspensionHardness),
+                                        static_cast<float>(c->_suspension.suspensionSwing), 0.5f};
+                wc->suspensionDistance = c->_suspension.vehicleStartHeight;
+                wc->mass = static_cast<float>(c->_wheels.wheelMass);
+                wc->ConfigureVehicleSubsteps(1000, 30, 30);
+                wc->motorTorque = 500;
+                wc->steerAngle = 5;
+            }
+            rt->Destroy(c);
+        } else {
+            // Everything on: yaw-slip correction, yaw damping and a ground entry next to the defaults.
+            c->_vehiclePhysicStabilizers.stabilizeSlippage = 0.5f;
+            c->_vehiclePhysicStabilizers.stabilizeAngularVelocity = 0.5f;
+            game::GroundFrictionSubClass dirt;
+            dirt.groundTag = "Dirt";
+            dirt.forwardFriction = 1.2f;
+            c->_groundFriction.grounds.push_back(dirt);
+            c->NomeParaSalvar.clear();
+        }
+        vehicles.push_back(v);
+        return v;
+    }
+
+    void settle() {
+        for (int i = 0; i < 100; ++i) rt->frame(kStep);
+        for (GameObject* v : vehicles)
+            if (auto* c = v->GetComponent<RodoVehicleController>()) {
+                c->EnterInVehicle(true);
+                c->theEngineIsRunning = true;
+                c->verticalInput = 0.7f;
+                c->horizontalInput = 0.3f;
+            }
+        for (int i = 0; i < 100; ++i) rt->frame(kStep);
+    }
+};
+
+void runOne(benchmark::State& state, const std::string& templateName, bool bare) {
+    World w;
+    w.spawn(templateName, {0, 0.3f, 0}, bare);
+    w.settle();
+    for (auto _ : state) w.rt->frame(kStep);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BareTruckBody(benchmark::State& s) {
+    runOne(s, "truck", true);
+}
+void BM_Truck(benchmark::State& s) {
+    runOne(s, "truck", false);
+}
+void BM_BareCarBody(benchmark::State& s) {
+    runOne(s, "car", true);
+}
+void BM_DefaultsCar(benchmark::State& s) {
+    runOne(s, "car", false);
+}
+
+void runMany(benchmark::State& state, bool bare) {
+    World w;
+    const int n = std::getenv("RODOVIA_SMOKE") ? 10 : 100;
+    for (int i = 0; i < n; ++i) w.spawn("truck", {(i % 10) * 25.0f - 112.0f, 0.3f, (i / 10) * 40.0f}, bare);
+    w.settle();
+    for (auto _ : state) w.rt->frame(kStep);
+    state.counters["vehicles"] = static_cast<double>(n);
+}
+
+void BM_HundredBareTruckBodies(benchmark::State& s) {
+    runMany(s, true);
+}
+void BM_HundredTrucks(benchmark::State& s) {
+    runMany(s, false);
+}
+
+BENCHMARK(BM_BareTruckBody)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Truck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareCarBody)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultsCar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HundredBareTruckBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredTrucks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

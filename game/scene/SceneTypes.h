@@ -1,0 +1,10 @@
+// Registers the scene-control components (scene controller, vehicle switch buttons, input scheme buttons).
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+
+namespace game {
+
+void registerSceneTypes(engine::TypeRegistry& registry);
+
+}  // namespace game
