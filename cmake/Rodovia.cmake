@@ -10,6 +10,12 @@ if(RODOVIA_WERROR)
 endif()
 if(RODOVIA_SANITIZE)
   target_compile_options(rodovia_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC 12's flow-based warnings misfire on sanitizer-instrumented standard-library code (memset bounds of
+  # 2^64-4 and the like); the sanitizers check those accesses at run time instead.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(rodovia_options INTERFACE -Wno-stringop-overflow -Wno-restrict -Wno-array-bounds
+                                                     -Wno-maybe-uninitialized)
+  endif()
   target_link_options(rodovia_options INTERFACE -fsanitize=address,undefined)
 endif()
 
