@@ -191,3 +191,22 @@ TEST_F(SceneFixture, OperationArgumentsThatAreReferencesBindToLiveObjects) {
     EXPECT_NE(ctx.errors.back().find("no object \"Nope\""), std::string::npos);
 }
 }  // namespace
+
+namespace {
+// A property whose setter reaches its object, as layout rectangles do.
+class Mover : public Component {
+    RV_COMPONENT(Mover)
+};
+RV_DESCRIBE(Mover) {
+    RV_BASE(Component);
+    b.property(
+        "height", [](const Mover& m) { return m.transform().localPosition().y; },
+        [](Mover& m, float y) { m.transform().setLocalPosition({0, y, 0}); });
+}
+
+TEST_F(SceneFixture, PropertySettersReachTheirObjectWhileTheFileLoads) {
+    rt->types().registerComponent<Mover>("Mover");
+    ASSERT_TRUE(load(R"({"objects":[{"name":"A","components":[{"type":"Mover","height":3}]}]})").empty());
+    EXPECT_FLOAT_EQ(rt->findByPath("A")->transform().position().y, 3.0f);
+}
+}  // namespace

@@ -106,7 +106,7 @@ TEST(SceneTestTrack, TruckPullsAwayShiftsAtTheGearSpeedsAndBrakesToAStop) {
     EXPECT_LT(std::abs(end.z - at(frames, 45.0).z), 0.05) << "it stays stopped";
 }
 
-TEST(SceneTestTrackSlope, DISABLED_TruckClimbsTheRampAndHoldsOnItWithTheHandBrake) {
+TEST(SceneTestTrackSlope, TruckClimbsTheRampAndHoldsOnItWithTheHandBrake) {
     // The truck starts at the foot of the 15 % ramp, climbs it, brakes to a stop on it, then holds with
     // the hand brake alone.
     json script = {axis(1.0, "Vertical", 0.6),

@@ -208,6 +208,35 @@ TEST(RigidBody, ContinuousCollisionStopsAFastSmallBody) {
     EXPECT_LT(body.position().z, 0.0f);
 }
 
+TEST(RigidBody, ContinuousCollisionNeverFreezesACarDrivingOnTheGround) {
+    // A car whose centre of mass sits at ground level, rolling at 100 km/h: its sweep starts touching the
+    // ground it drives on, which must not hold it back. Ahead, a wall still stops it.
+    PhysicsWorld world;
+    auto ground = groundBox(world, 1000.0f);
+    Collider wall(world);
+    wall.setBox({40, 10, 0.1f});
+    wall.setWorldPose({0, 5, 120}, Quaternion::identity());
+    VehicleLayout layout;
+    layout.com = {0, -0.62f, 0};  // the wheels' tops are 0.625 m above the ground at rest
+    Vehicle car = makeVehicle(world, {0, 0.625f, 0}, layout);
+    car.body->setCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+    run(world, 1.0f);
+    const float speed = 100.0f / 3.6f;
+    car.body->setVelocity({0, 0, speed});
+    for (auto& w : car.wheels) w->setAngularVelocity(speed / 0.5f);
+    float z = car.body->position().z;
+    for (int i = 0; i < 150; ++i) {  // three seconds, 83 m
+        const float v = car.body->velocity().z;
+        world.step(kDt);
+        const float moved = car.body->position().z - z;
+        z = car.body->position().z;
+        ASSERT_NEAR(moved, v * kDt, 0.05f * speed * kDt) << "step " << i;
+    }
+    EXPECT_GT(z, 80.0f);
+    run(world, 3.0f);
+    EXPECT_LT(car.body->position().z, 120.0f) << "the wall stops it";
+}
+
 TEST(RigidBody, KinematicDeckCarriesABoxRestingOnIt) {
     PhysicsWorld world;
     RigidBody deck(world);

@@ -310,3 +310,115 @@ TEST(Wheels, WheelsIgnoreTriggersTheirOwnBodyAndMaskedLayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flat box slope through the origin, tilted by `tilt`, with the vehicle resting on it the same way up.
+struct Slope {
+    std::unique_ptr<Collider> ground;
+    Vehicle v;
+};
+
+Slope vehicleOnSlope(PhysicsWorld& world, const Quaternion& tilt, const VehicleLayout& layout) {
+    Slope s;
+    s.ground = std::make_unique<Collider>(world);
+    s.ground->setBox({200, 1, 200});
+    s.ground->setWorldPose(tilt * Vector3(0, -0.5f, 0), tilt);
+    s.v = makeVehicle(world, tilt * Vector3(0, 0.63f, 0), layout);
+    s.v.body->setRotation(tilt);
+    return s;
+}
+
+// The truck's own wheels: heavier, on stiffer springs.
+void truckWheels(Vehicle& v) {
+    for (auto& w : v.wheels) {
+        w->mass = 250;
+        w->suspensionSpring = {160000, 9000, 0.5f};
+    }
+}
+
+TEST(Wheels, BrakesHoldAHeavyTruckOnRampsAndSideSlopesAsFarAsFrictionAllows) {
+    struct Case {
+        const char* name;
+        Quaternion tilt;
+        bool rearOnly;        // the hand brake, with the front wheels free to roll
+        float sideStiffness;  // × the sideways curve's peak of 1.0
+        bool holds;
+    };
+    const float ramp = std::atan(0.15f) * Mathf::Rad2Deg;
+    const Case cases[] = {
+        {"15 % ramp nose down, hand brake", Quaternion::Euler(ramp, 0, 0), true, 0.8f, true},
+        {"15 % ramp nose up, hand brake", Quaternion::Euler(-ramp, 0, 0), true, 0.8f, true},
+        {"15 % ramp across, all brakes", Quaternion::Euler(0, 0, ramp), false, 0.8f, true},
+        {"35° side slope, game curve (peak 0.8)", Quaternion::Euler(0, 0, 35), false, 0.8f, true},
+        {"45° side slope, peak 1.15", Quaternion::Euler(0, 0, 45), false, 1.15f, true},
+        {"45° side slope, peak 0.95", Quaternion::Euler(0, 0, 45), false, 0.95f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        VehicleLayout layout;
+        layout.mass = 7000;
+        Slope s = vehicleOnSlope(world, c.tilt, layout);
+        truckWheels(s.v);
+        // Set down on the slope, the truck first bounces and rolls on its springs; that settles on
+        // tyres with grip to spare, then the grip under test takes over.
+        for (int i = 0; i < 4; ++i) {
+            s.v.wheels[i]->sidewaysFriction.stiffness = c.rearOnly ? c.sideStiffness : 2.0f;
+            s.v.wheels[i]->brakeTorque = (c.rearOnly && i < 2) ? 0.0f : 8.4e6f;
+        }
+        run(world, 3.0f);
+        for (auto& w : s.v.wheels) w->sidewaysFriction.stiffness = c.sideStiffness;
+        run(world, 1.0f);
+        const Vector3 held = s.v.body->position();
+        const float seconds = c.holds ? 8.0f : 1.0f;
+        run(world, seconds);
+        const float creep = (s.v.body->position() - held).magnitude() / seconds;
+        for (auto& w : s.v.wheels) EXPECT_TRUE(w->isGrounded());
+        if (c.holds) {
+            EXPECT_LT(creep, 1e-3f) << "m/s";
+            for (int i = 2; i < 4; ++i) EXPECT_EQ(s.v.wheels[i]->rpm(), 0.0f);
+        } else {
+            EXPECT_GT(creep, 0.1f) << "m/s: past its grip the tyre slides";
+        }
+    }
+}
+
+// A car at rest on boxes far larger than itself or far from the origin, where a box's ray test in
+// single precision loses its accuracy.
+TEST(Wheels, ACarRestsStillOnHugeAndFarAwayBoxes) {
+    struct Case {
+        Vector3 size, at;
+    };
+    const Case cases[] = {{{400, 1, 400}, {0, 0, 0}},    {{40, 1, 2500}, {0, 0, 0}},
+                          {{400, 1, 3000}, {0, 0, 0}},   {{400, 1, 400}, {3000, 0, 0}},
+                          {{400, 1, 400}, {0, 0, 3000}}, {{1000, 1, 1000}, {3000, 0, 3000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "box " << c.size.x << "×" << c.size.z << " at " << c.at.x << ", " << c.at.z);
+        PhysicsWorld world;
+        Collider ground(world);
+        ground.setBox(c.size);
+        ground.setWorldPose(c.at + Vector3(0, -0.5f, 0), Quaternion::identity());
+        Vehicle v = makeVehicle(world, c.at + Vector3(0, 0.63f, 0));
+        run(world, 4.0f);
+        float fastest = 0.0f, lowest = 1e9f, highest = -1e9f;
+        for (int i = 0; i < 100; ++i) {
+            world.step(kDt);
+            fastest = std::max(fastest, v.body->velocity().magnitude());
+            lowest = std::min(lowest, v.body->position().y);
+            highest = std::max(highest, v.body->position().y);
+            for (auto& w : v.wheels) ASSERT_TRUE(w->isGrounded()) << "step " << i;
+        }
+        EXPECT_LT(fastest, 2e-3f) << "m/s";
+        EXPECT_NEAR(lowest, 0.625f, 2e-3f);  // target compression: 0.5 × 0.25 m
+        EXPECT_NEAR(highest, 0.625f, 2e-3f);
+        // Queries see the same top face, to the millimetre.
+        RaycastHit hit;
+        ASSERT_TRUE(world.raycast(c.at + Vector3(4.3f, 5, -0.7f), Vector3::down(), hit));
+        EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    }
+}
+
+}  // namespace

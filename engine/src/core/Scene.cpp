@@ -104,7 +104,9 @@ void SceneBuilder::buildComponents(GameObject* o, const Json& list, LoadContext&
             ctx.error("unknown component type \"" + typeName + "\"");
             continue;
         }
-        std::unique_ptr<Component> c = type->create();
+        // Attached before its fields are read, so property setters can reach the object (nothing runs yet:
+        // the object is not in the scene).
+        Component* c = o->addComponent(type->create());
         ctx.fieldStack = {typeName + ":"};
         for (auto it = cj.begin(); it != cj.end(); ++it) {
             if (it.key() == "type") continue;
@@ -113,12 +115,11 @@ void SceneBuilder::buildComponents(GameObject* o, const Json& list, LoadContext&
             if (!f)
                 ctx.error("unknown field");
             else if (f->isProperty())
-                f->set(c.get(), it.value(), ctx);
+                f->set(c, it.value(), ctx);
             else
-                f->type->load(f->address(c.get()), it.value(), ctx);
+                f->type->load(f->address(c), it.value(), ctx);
             ctx.fieldStack.pop_back();
         }
-        o->addComponent(std::move(c));
     }
     ctx.fieldStack.clear();
 }

@@ -15,7 +15,8 @@ namespace engine::sim {
 
 namespace {
 // What a fast body's swept sphere may stop at: solid things its own contacts would meet, when moving
-// towards them.
+// towards them. What the sphere already touches where it starts (the road under a low car) is the
+// discrete contacts' business; stopping there would freeze the body in place.
 struct CcdSweep : public btCollisionWorld::ClosestConvexResultCallback {
     CcdSweep(const btVector3& from, const btVector3& to, btRigidBody* me, const LayerFilter* filter)
         : ClosestConvexResultCallback(from, to), me_(me), filter_(filter), motion_(to - from) {}
@@ -31,6 +32,7 @@ struct CcdSweep : public btCollisionWorld::ClosestConvexResultCallback {
                           ? r.m_hitNormalLocal
                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion_) >= 0) return 1.0f;  // moving away: no tunnelling to stop
+        if (r.m_hitFraction * motion_.length() < kTouchDistance) return 1.0f;  // touching at the start
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
@@ -44,7 +46,8 @@ struct CcdSweep : public btCollisionWorld::ClosestConvexResultCallback {
 void RodoviaDynamicsWorld::integrateTransforms(btScalar timeStep) {
     struct Swept {
         btRigidBody* body;
-        btVector3 before;
+        btTransform before;
+        btVector3 centre;  // of the shape's bounds, in the body's frame
     };
     std::vector<Swept> swept;
     for (RigidBody* b : impl_->bodies) {
@@ -52,20 +55,25 @@ void RodoviaDynamicsWorld::integrateTransforms(btScalar timeStep) {
         b->applyDragAndLimits(timeStep);
         if (b->ccdMode_ != CollisionDetectionMode::Discrete && b->body_->getCcdMotionThreshold() > 0 &&
             b->body_->isActive()) {
-            swept.push_back({b->body_, b->body_->getWorldTransform().getOrigin()});
+            btVector3 mn, mx;
+            b->compound_->getAabb(btTransform::getIdentity(), mn, mx);
+            swept.push_back({b->body_, b->body_->getWorldTransform(), (mn + mx) * 0.5f});
         }
     }
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-    // Bullet sweeps only convex bodies; ours are compounds, so fast ones are swept here.
+    // Bullet sweeps only convex bodies; ours are compounds, so fast ones are swept here: a sphere inside
+    // the shape, from the middle of its bounds (the centre of mass may lie anywhere, even at road level).
     for (const Swept& s : swept) {
         btTransform after = s.body->getWorldTransform();
-        if ((after.getOrigin() - s.before).length2() <= s.body->getCcdSquareMotionThreshold()) continue;
+        const btVector3 from = s.before * s.centre;
+        const btVector3 to = after * s.centre;
+        if ((to - from).length2() <= s.body->getCcdSquareMotionThreshold()) continue;
         btSphereShape sphere(s.body->getCcdSweptSphereRadius());
-        CcdSweep cb(s.before, after.getOrigin(), s.body, &impl_->filter);
-        convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), s.before),
-                        btTransform(btQuaternion::getIdentity(), after.getOrigin()), cb);
+        CcdSweep cb(from, to, s.body, &impl_->filter);
+        convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                        btTransform(btQuaternion::getIdentity(), to), cb);
         if (cb.hasHit() && cb.m_closestHitFraction < 1.0f) {
-            after.setOrigin(s.before.lerp(after.getOrigin(), cb.m_closestHitFraction));
+            after.setOrigin(after.getOrigin() - (to - from) * (1.0f - cb.m_closestHitFraction));
             s.body->setWorldTransform(after);
         }
     }
@@ -375,7 +383,7 @@ void PhysicsWorld::step(float dt) {
         for (std::size_t i = 0; i < active.size(); ++i) active[i]->sprungMass_ = sprung[i];
         const int substeps = b->wheelSubsteps();
         for (WheelCollider* w : active) w->prepare(dt, substeps, g);
-        WheelCollider::solveLateral(*b, active, dt);
+        WheelCollider::solveGrip(*b, active, dt);
         for (WheelCollider* w : active) w->integrate(dt, substeps);
     }
 
@@ -415,6 +423,131 @@ std::size_t PhysicsWorld::colliderCount() const {
 
 // ---------------------------------------------------------------------------------------------
 // Queries
+
+namespace {
+
+// Entry of the segment from → to (box frame) into the box, by its slabs. A start inside gives no hit,
+// as Bullet's own box ray does.
+bool rayIntoBox(const btVector3& half, const btVector3& from, const btVector3& to, btScalar& fraction,
+                btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = -1.0f, leave = 1.0f;
+    int axis = -1;
+    for (int a = 0; a < 3; ++a) {
+        if (d[a] == 0.0f) {
+            if (from[a] < -half[a] || from[a] > half[a]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[a] - from[a]) / d[a];
+        btScalar t1 = (half[a] - from[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = a;
+        }
+        leave = std::min(leave, t1);
+    }
+    if (axis < 0 || enter < 0.0f || enter > leave) return false;
+    normal.setZero();
+    normal[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    fraction = enter;
+    return true;
+}
+
+// Hands one child's results on with the child's index, as Bullet does for compounds.
+struct ChildRayResult : public btCollisionWorld::RayResultCallback {
+    btCollisionWorld::RayResultCallback* inner = nullptr;
+    int child = 0;
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        r.m_localShapeInfo = &info;
+        btScalar out = inner->addSingleResult(r, normalInWorldSpace);
+        m_closestHitFraction = inner->m_closestHitFraction;
+        return out;
+    }
+};
+
+struct ExactBoxRay : public btCollisionWorld::RayResultCallback {
+    btCollisionWorld::RayResultCallback* inner = nullptr;
+    btVector3 from, to;
+
+    ExactBoxRay(btCollisionWorld::RayResultCallback& cb, const btVector3& f, const btVector3& t)
+        : inner(&cb), from(f), to(t) {
+        m_closestHitFraction = cb.m_closestHitFraction;
+        m_flags = cb.m_flags;
+    }
+
+    // Bullet asks this of every object the ray's broadphase walk meets: boxes are answered here.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!inner->needsCollision(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const_cast<ExactBoxRay*>(this)->castBox(o, static_cast<const btBoxShape*>(shape),
+                                                    o->getWorldTransform(), nullptr);
+            return false;
+        }
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const_cast<ExactBoxRay*>(this)->castCompound(o, static_cast<const btCompoundShape*>(shape));
+            return false;
+        }
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btScalar out = inner->addSingleResult(r, normalInWorldSpace);
+        m_closestHitFraction = inner->m_closestHitFraction;
+        return out;
+    }
+
+  private:
+    void castBox(const btCollisionObject* o, const btBoxShape* box, const btTransform& t,
+                 btCollisionWorld::LocalShapeInfo* info) {
+        btScalar fraction;
+        btVector3 normal;
+        if (!rayIntoBox(box->getHalfExtentsWithMargin(), t.invXform(from), t.invXform(to), fraction, normal))
+            return;
+        if (fraction >= inner->m_closestHitFraction) return;
+        btCollisionWorld::LocalRayResult r(o, info, t.getBasis() * normal, fraction);
+        addSingleResult(r, true);
+    }
+
+    void castCompound(const btCollisionObject* o, const btCompoundShape* compound) {
+        const btTransform& world = o->getWorldTransform();
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            if (inner->m_closestHitFraction <= 0.0f) return;
+            const btCollisionShape* child = compound->getChildShape(i);
+            const btTransform t = world * compound->getChildTransform(i);
+            if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                btCollisionWorld::LocalShapeInfo info;
+                info.m_shapePart = -1;
+                info.m_triangleIndex = i;
+                castBox(o, static_cast<const btBoxShape*>(child), t, &info);
+                continue;
+            }
+            ChildRayResult childResult;
+            childResult.inner = inner;
+            childResult.child = i;
+            childResult.m_closestHitFraction = inner->m_closestHitFraction;
+            childResult.m_flags = inner->m_flags;
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to),
+                                            const_cast<btCollisionObject*>(o), child, t, childResult);
+            m_closestHitFraction = inner->m_closestHitFraction;
+        }
+    }
+};
+
+}  // namespace
+
+void exactRayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& callback) {
+    ExactBoxRay exact(callback, from, to);
+    world.rayTest(from, to, exact);
+}
 
 namespace {
 
@@ -483,7 +616,7 @@ bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, Rayc
     cb.triggers = wantsTriggers(*this, triggers);
     cb.from = toBt(origin);
     cb.to = toBt(origin + dir * maxDistance);
-    impl_->world.rayTest(cb.from, cb.to, cb);
+    exactRayTest(impl_->world, cb.from, cb.to, cb);
     if (cb.hits.empty()) return false;
     hit = cb.hits.front();
     return true;
@@ -502,7 +635,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Ve
     cb.all = true;
     cb.from = toBt(origin);
     cb.to = toBt(origin + dir * maxDistance);
-    impl_->world.rayTest(cb.from, cb.to, cb);
+    exactRayTest(impl_->world, cb.from, cb.to, cb);
     // One hit per collider (a mesh can be crossed twice), nearest first; ties in creation order.
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
         if (x.distance != y.distance) return x.distance < y.distance;

@@ -42,6 +42,13 @@ inline constexpr int kColliderObject = 2;
 // apart in its manifolds); trigger overlaps need real penetration.
 inline constexpr float kTouchDistance = 0.01f;
 
+// Bullet's ray against a box finds the face by iterating in world units, which on boxes hundreds of
+// metres long, or far from the origin, lands centimetres off the face (or misses it). This casts boxes,
+// also inside compounds, exactly in the box's own frame, and leaves every other shape to Bullet. The
+// callback sees the same results Bullet would give it (a compound's child index as triangle index).
+void exactRayTest(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::RayResultCallback& callback);
+
 // The world with the engine's per-step rules hooked into Bullet's pipeline.
 class RodoviaDynamicsWorld : public btDiscreteDynamicsWorld {
   public:

@@ -37,6 +37,23 @@ struct SuspensionRay : public btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// The most a curve gives between two slips. Over one step gravity sweeps a standing tyre's slip from
+// where it was to where it would get without grip; the tyre answers with what it has on the way, so a
+// tyre whose peak suffices holds instead of creeping at a slip the peak needs.
+float peakBetween(const WheelFrictionCurve& curve, float a, float b) {
+    float lo = std::fabs(a), hi = std::fabs(b);
+    if (a * b <= 0.0f) {
+        hi = std::max(lo, hi);
+        lo = 0.0f;
+    } else if (lo > hi) {
+        std::swap(lo, hi);
+    }
+    float best = std::max(curve.Evaluate(lo), curve.Evaluate(hi));
+    if (lo <= curve.extremumSlip && curve.extremumSlip <= hi)
+        best = std::max(best, curve.Evaluate(curve.extremumSlip));
+    return best;
+}
+
 // Brake torque takes spin away but never turns it round.
 float applyBrake(float omega, float brakeTorque, float h, float inertia) {
     float loss = std::max(brakeTorque, 0.0f) * h / inertia;
@@ -132,10 +149,12 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     SuspensionRay ray(toBt(top_), toBt(top_ - up_ * rayLength));
     ray.self = &body;
     ray.mask = world_->layerCollisionMask(layer);
-    im.world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    exactRayTest(im.world, ray.m_rayFromWorld, ray.m_rayToWorld, ray);
 
     lateralForce_ = 0.0f;
     lateralLimit_ = 0.0f;
+    held_ = false;
+    holdForce_ = 0.0f;
     if (!ray.hasHit() || !ray.collider) {
         grounded_ = false;
         compression_ = 0.0f;
@@ -173,8 +192,27 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     vForward_ = Vector3::Dot(relative, forward);
     vSideways_ = Vector3::Dot(relative, sideways);
 
-    const float sideSlip = vSideways_ / std::max(std::fabs(vForward_), kSlipSpeedFloor);
-    lateralLimit_ = sidewaysFriction.Evaluate(sideSlip) * std::fabs(sidewaysFriction.stiffness) * load;
+    // Slips measured at this step's start, and where gravity alone would take them by its end.
+    const Vector3 pull = body.useGravity() ? world_->gravity() * dt : Vector3{};
+    const float slipScale = std::max(std::fabs(vForward_), kSlipSpeedFloor);
+    const float sideSlip = vSideways_ / slipScale;
+    const float sideSlipPulled = (vSideways_ + Vector3::Dot(pull, sideways)) / slipScale;
+    lateralLimit_ = peakBetween(sidewaysFriction, sideSlip, sideSlipPulled) *
+                    std::fabs(sidewaysFriction.stiffness) * load;
+
+    // A standing wheel whose brake can stop its spin within the step stays locked; its lengthways
+    // force is then found with the body's whole mass (a hand brake on two wheels holds all of it).
+    const float I = inertia();
+    const float brakeHold = (std::max(brakeTorque, 0.0f) - std::fabs(motorTorque)) / r;
+    if (brakeHold > 0.0f && std::fabs(vForward_) <= kSlipSpeedFloor &&
+        std::fabs(omega_) * I <= brakeHold * r * dt) {
+        const float slip = -vForward_ / slipScale;
+        const float slipPulled = -(vForward_ + Vector3::Dot(pull, forward)) / slipScale;
+        held_ = true;
+        holdBrakeLimit_ = brakeHold;
+        holdLimit_ = std::min(brakeHold, peakBetween(forwardFriction, slip, slipPulled) *
+                                             std::fabs(forwardFriction.stiffness) * load);
+    }
 
     grounded_ = true;
     hit_.point = contact;
@@ -186,35 +224,52 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     hit_.collider = ground;
 }
 
-void WheelCollider::solveLateral(RigidBody& body, const std::vector<WheelCollider*>& wheels, float dt) {
-    // The sideways force of every wheel is what stops its contact sliding within this step, up to
-    // the curve's force. The wheels share one body (a push at one wheel also rolls and yaws it), so
-    // the impulses are found together, by a few sequential passes over the wheels.
+void WheelCollider::solveGrip(RigidBody& body, const std::vector<WheelCollider*>& wheels, float dt) {
+    // The grip force of every wheel is what stops its contact sliding by the end of this step (gravity
+    // included), up to the curve's force: sideways always, lengthways where a brake holds the wheel.
+    // The wheels share one body (a push at one wheel also rolls and yaws it), so the impulses are found
+    // together, by a few sequential passes over the rows.
     btRigidBody* bt = body.body_;
     const float invMass = bt->getInvMass();
     if (invMass <= 0.0f || dt <= 0.0f) return;
     const btMatrix3x3& invInertia = bt->getInvInertiaTensorWorld();
     const btVector3 com = bt->getWorldTransform().getOrigin();
+    // Where gravity and the springs would take the body by the end of the step without grip.
     btVector3 v = bt->getLinearVelocity();
     btVector3 w = bt->getAngularVelocity();
+    if (body.useGravity() && body.world_) v += toBt(body.world_->gravity() * dt) * bt->getLinearFactor();
+    for (WheelCollider* wheel : wheels) {
+        if (!wheel->grounded_) continue;
+        const btVector3 push = toBt(wheel->up_ * (wheel->hit_.force * dt));
+        v += push * (invMass * bt->getLinearFactor());
+        w += (invInertia * (toBt(wheel->hit_.point) - com).cross(push)) * bt->getAngularFactor();
+    }
     struct Row {
         WheelCollider* wheel;
+        float* out;
         btVector3 r, s, angular;
         float invEffMass, limit, impulse;
     };
     std::vector<Row> rows;
-    rows.reserve(wheels.size());
-    for (WheelCollider* wheel : wheels) {
-        if (!wheel->grounded_ || wheel->lateralLimit_ <= 0.0f) continue;
+    rows.reserve(wheels.size() * 2);
+    auto addRow = [&](WheelCollider* wheel, const Vector3& dir, float limit, float* out) {
         Row row;
         row.wheel = wheel;
+        row.out = out;
         row.r = toBt(wheel->hit_.point) - com;
-        row.s = toBt(wheel->hit_.sidewaysDir);
+        row.s = toBt(dir);
         row.angular = invInertia * row.r.cross(row.s);
         row.invEffMass = invMass + row.s.dot(row.angular.cross(row.r));
-        row.limit = wheel->lateralLimit_ * dt;
+        row.limit = limit * dt;
         row.impulse = 0.0f;
         rows.push_back(row);
+    };
+    for (WheelCollider* wheel : wheels) {
+        if (!wheel->grounded_) continue;
+        if (wheel->lateralLimit_ > 0.0f)
+            addRow(wheel, wheel->hit_.sidewaysDir, wheel->lateralLimit_, &wheel->lateralForce_);
+        if (wheel->held_ && wheel->holdLimit_ > 0.0f)
+            addRow(wheel, wheel->hit_.forwardDir, wheel->holdLimit_, &wheel->holdForce_);
     }
     for (int pass = 0; pass < 8; ++pass) {
         for (Row& row : rows) {
@@ -227,7 +282,7 @@ void WheelCollider::solveLateral(RigidBody& body, const std::vector<WheelCollide
             w += row.angular * delta;
         }
     }
-    for (Row& row : rows) row.wheel->lateralForce_ = row.impulse / dt;
+    for (Row& row : rows) *row.out = row.impulse / dt;
 }
 
 void WheelCollider::integrate(float dt, int substeps) {
@@ -258,7 +313,22 @@ void WheelCollider::integrate(float dt, int substeps) {
     const float slipRate = r * r / I + 1.0f / share + pitchCompliance;
     float vLocal = vForward_;
     float sumFx = 0.0f, sumFy = 0.0f;
-    for (int i = 0; i < substeps; ++i) {
+    // A held wheel stays locked unless the brake itself gives way; then it turns as any other.
+    const bool locked = held_ && std::fabs(holdForce_) < holdBrakeLimit_ * 0.999f;
+    if (locked) {
+        omega_ = 0.0f;
+        float fx = holdForce_, fy = lateralForce_;
+        if (fxMax > 0.0f && fyMax > 0.0f) {
+            const float e = (fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax);
+            if (e > 1.0f) {
+                fx /= std::sqrt(e);
+                fy /= std::sqrt(e);
+            }
+        }
+        sumFx = fx * static_cast<float>(substeps);
+        sumFy = fy * static_cast<float>(substeps);
+    }
+    for (int i = 0; i < substeps && !locked; ++i) {
         omega_ += motorTorque / I * h;
         const float u = omega_ * r - vLocal;
         const float slip = u / std::max(std::fabs(vLocal), kSlipSpeedFloor);

@@ -95,10 +95,10 @@ class WheelCollider {
     friend struct LayerFilter;
     friend class RigidBody;
 
-    // One physics step in three parts: suspension and contact, the body's lateral solve over all its
-    // grounded wheels, then spin and tyre forces.
+    // One physics step in three parts: suspension and contact, the body's grip solve over all its
+    // grounded wheels (sideways, and lengthways for wheels their brakes hold), then spin and tyre forces.
     void prepare(float dt, int substeps, float gravity);
-    static void solveLateral(RigidBody& body, const std::vector<WheelCollider*>& wheels, float dt);
+    static void solveGrip(RigidBody& body, const std::vector<WheelCollider*>& wheels, float dt);
     void integrate(float dt, int substeps);
     void spinAirborne(float dt, int substeps);
     void detachFromWorld();
@@ -120,8 +120,13 @@ class WheelCollider {
     RigidBody* groundBody_ = nullptr;
     Vector3 groundVelocity_;
     float vForward_ = 0.0f, vSideways_ = 0.0f;
-    float lateralLimit_ = 0.0f;  // |curve force| the lateral solve may use, N
+    float lateralLimit_ = 0.0f;  // |curve force| the grip solve may use sideways, N
     float lateralForce_ = 0.0f;
+    // A wheel its brake holds still: the grip solve finds its lengthways force too.
+    bool held_ = false;
+    float holdLimit_ = 0.0f;       // N
+    float holdBrakeLimit_ = 0.0f;  // what the brake itself withstands at the contact, N
+    float holdForce_ = 0.0f;
 };
 
 }  // namespace engine::sim

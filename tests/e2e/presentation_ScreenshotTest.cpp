@@ -1,0 +1,91 @@
+// The truck's presentation through the runner: offscreen screenshots of the cab view and of the chase view
+// with a wall just behind the truck. The chase camera's probe keeps it in front of the wall (the picture
+// shows the truck); with probing off the same camera ends behind the wall and sees only the wall.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "RunnerSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder with the game's templates and the presentation test scenes.
+fs::path content() {
+    fs::path dir = e2e::tempDir("presentation");
+    fs::create_directories(dir / "templates");
+    fs::create_directories(dir / "scenes");
+    for (const auto& e : fs::directory_iterator(fs::path(RODOVIA_SOURCE_DIR) / "content" / "templates"))
+        fs::copy_file(e.path(), dir / "templates" / e.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    for (const auto& e :
+         fs::directory_iterator(fs::path(RODOVIA_SOURCE_DIR) / "tests" / "presentation" / "scenes"))
+        fs::copy_file(e.path(), dir / "scenes" / e.path().filename(), fs::copy_options::overwrite_existing);
+    return dir;
+}
+
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::array<int, 3> at(int x, int y) const {
+        const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * w + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // Share of pixels within `tol` of a colour.
+    double share(std::array<int, 3> c, int tol) const {
+        size_t n = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            n += std::abs(rgba[i] - c[0]) <= tol && std::abs(rgba[i + 1] - c[1]) <= tol &&
+                 std::abs(rgba[i + 2] - c[2]) <= tol;
+        return static_cast<double>(n) / (static_cast<double>(rgba.size()) / 4);
+    }
+};
+
+bool shoot(const fs::path& dir, const std::string& scene, const std::string& png, float at,
+           const std::string& extra, Shot& shot, std::string& out) {
+    e2e::Result r = e2e::run("--headless --content " + dir.string() + " --scene " + scene + " --seconds " +
+                             std::to_string(at + 0.2f) + " --screenshot " + png + " --at " +
+                             std::to_string(at) + " " + extra);
+    out = r.out;
+    if (r.code != 0) return false;
+    int n = 0;
+    uint8_t* data = stbi_load(png.c_str(), &shot.w, &shot.h, &n, 4);
+    if (!data) return false;
+    shot.rgba.assign(data, data + static_cast<size_t>(shot.w) * shot.h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+TEST(PresentationScreenshots, CabViewAndChaseViewInFrontOfAWall) {
+    const fs::path dir = content();
+    Shot cab, chase, blind;
+    std::string out;
+    ASSERT_TRUE(shoot(
+        dir, "PresentationCab", (dir / "cab.png").string(), 1.0f,
+        "--watch Truck:RodoVehicleController.cameraTypeIndice --telemetry " + (dir / "cab.jsonl").string(),
+        cab, out))
+        << out;
+    if (out.find("this build has no renderer") != std::string::npos) GTEST_SKIP() << "no render system";
+    EXPECT_EQ(cab.w, 1280);
+    // The cab camera is a look-controlled kind, and the dashboard's light dials are in view.
+    EXPECT_NE(e2e::readFile(dir / "cab.jsonl").find("\"Truck:RodoVehicleController.cameraTypeIndice\":2"),
+              std::string::npos);
+    EXPECT_GT(cab.share({217, 217, 204}, 16), 0.002);
+
+    ASSERT_TRUE(shoot(dir, "PresentationChaseWall", (dir / "chase.png").string(), 2.0f, "", chase, out))
+        << out;
+    ASSERT_TRUE(
+        shoot(dir, "PresentationChaseWall", (dir / "blind.png").string(), 2.0f,
+              "--set Truck:RodoVehicleController._cameras.cameraSettings.collilsionDetection=NotDetect",
+              blind, out))
+        << out;
+    const std::array<int, 3> wall = {176, 144, 112};  // "#B09070", lit
+    EXPECT_LT(chase.share(wall, 30), 0.05);           // in front of the wall: the truck and the road
+    EXPECT_GT(blind.share(wall, 30), 0.9);            // behind it: nothing but wall
+    if (!std::getenv("RODOVIA_KEEP_SHOTS")) fs::remove_all(dir);
+}
+
+}  // namespace
