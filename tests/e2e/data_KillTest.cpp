@@ -134,8 +134,9 @@ void runLane(Lane& lane, const std::filesystem::path& dir, const std::string& sc
                                        after);
         if (balance < lane.balance || collisions < lane.collisions)
             return void(lane.failure = "the stored values went backwards" + after);
-        // Every payment is a multiple of 200: anything else is a torn or mixed-up value.
-        if (static_cast<long long>(balance) % 200 != 0)
+        // Every payment is a multiple of 200: anything else is a torn or mixed-up value. The balance is a
+        // float, so that only holds while it is an exact whole number (below 2^24).
+        if (balance < 16777216.0 && static_cast<long long>(balance) % 200 != 0)
             return void(lane.failure = "stored balance " + std::to_string(balance) + after);
         lane.balance = balance;
         lane.collisions = collisions;

@@ -29,7 +29,7 @@ class KeepGlDriverLoaded : public ::testing::Environment {
     }
 
   private:
-    static inline engine::GlContext* keep_ = nullptr;
+    static inline engine::GlContext* volatile keep_ = nullptr;  // volatile: the store must stay a root
 };
 ::testing::Environment* const kKeepGlDriverLoaded =
     ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);

@@ -112,7 +112,7 @@ class KeepGlDriverLoaded : public ::testing::Environment {
     }
 
   private:
-    static inline GlContext* keep_ = nullptr;
+    static inline GlContext* volatile keep_ = nullptr;  // volatile: the store must stay a root
 };
 inline ::testing::Environment* const kKeepGlDriverLoaded =
     ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
