@@ -36,6 +36,9 @@
 #include "game/presentation/PresentationTypes.h"
 #include "game/presentation/SimpleChaseView.h"
 #endif
+#ifdef RODOVIA_HAVE_PRESENTATIONEFFECTS
+#include "game/presentation/PresentationEffectsTypes.h"
+#endif
 #ifdef RODOVIA_HAVE_WINDOW
 #include "engine/window/WindowedMain.h"
 #endif
@@ -81,6 +84,9 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
 #ifdef RODOVIA_HAVE_SCENE
     registerVehicleTypes(rt.types());
     registerSceneTypes(rt.types());
+#endif
+#ifdef RODOVIA_HAVE_PRESENTATIONEFFECTS
+    registerPresentationEffectsTypes(rt.types());
 #endif
 #ifdef RODOVIA_HAVE_WORLD
     registerWorldTypes(rt.types());

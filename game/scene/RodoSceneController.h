@@ -116,6 +116,29 @@ class RodoSceneController : public VehicleSceneLink {
     bool CheckObstacles(engine::GameObject* door) const;
     void SetCurrentVehicleInputs();
     void EnableOrDisableButtons(bool insideInCar);
+    // Touch set-up: the command buttons' click handlers, and the steering wheel's handlers and centre.
+    void SetVoidsOnMobileButtons();
+    void InitEventsSystem();
+    void UpdateRect();
+
+    // The touch command buttons (each checks `error` and its `enable_..._Button_Mobile` first).
+    void Mobile_ManualOrAutoGearsButton();
+    void Mobile_IncreasedGearButton();
+    void Mobile_DecreasedGearButton();
+    void Mobile_FlashesRightAlertButton();
+    void Mobile_FlashesLeftAlertButton();
+    void Mobile_MainLightsButton();
+    void Mobile_ExtraLightsButton();
+    void Mobile_HeadLightsButton();
+    void Mobile_WarningLightsButton();
+    void Mobile_ReloadSceneButton();
+    void Mobile_PauseButton();
+    void Mobile_StartTheVehicleButton();
+    void Mobile_EnterAndExitButton();
+    void Mobile_HornButton();
+    void Mobile_HandBrakeButton();
+    void Mobile_SwitchingCamerasInputButton();
+    void Mobile_ChangeSuspensionHeightInputButton();
     engine::Coroutine WaitToInteract();
     engine::Coroutine WaitToCheckDistance(bool isInsideTheCar);
 
@@ -127,6 +150,8 @@ class RodoSceneController : public VehicleSceneLink {
     std::string enterPromptText() const;
 
   private:
+    // The current vehicle when the player drives it, else null.
+    RodoVehicleController* drivenVehicle() const;
     void readInput(float dt);
     void readTouchCommon(float dt, float steeringRate);
     void readScrollButtons(float dt);

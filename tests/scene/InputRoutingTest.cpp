@@ -1,6 +1,7 @@
 // The keyboard scheme's commands as they reach the driven vehicle, the duplicate-key check over the default
 // table, the vehicle switch buttons and the input scheme buttons.
 #include "SceneFixture.h"
+#include "game/scene/Joystick.h"
 #include "game/scene/TipoInput.h"
 #include "game/scene/UI_ChangeVehiclesRodoVS.h"
 
@@ -126,28 +127,13 @@ TEST_F(DrivingFixture, TouchSchemeWithAutomaticGearsReleasesTheHandBrakeEveryFra
     EXPECT_FALSE(v->handBrakeTrue);
 }
 
-// Stands in for the on-screen joystick: the controller reads its published values by name.
-class FakeJoystick : public engine::Component {
-    RV_COMPONENT(FakeJoystick)
-  public:
-    float joystickHorizontal = 0;
-    float joystickVertical = 0;
-};
-RV_DESCRIBE(FakeJoystick) {
-    RV_BASE(engine::Component);
-    RV_FIELD(joystickHorizontal);
-    RV_FIELD(joystickVertical);
-}
-
 TEST_F(SceneFixture, JoystickSchemeTakesTheStickLengthAsPedalAndEasesTheSteering) {
-    rt->types().registerComponent<FakeJoystick>("Joystick");
     load({ground(), controller({{":RodoSceneController.selectControls", "mobileJoystick"}}),
           car("CarA", 0, 0)});
-    engine::GameObject* stick =
-        rt->CreateGameObject("JoystickM", &object("MainControl/Canvas/Default").transform());
-    auto* j = stick->AddComponent<FakeJoystick>();
-    j->joystickHorizontal = 0.71f;
-    j->joystickVertical = 0.71f;
+    auto* j = object("MainControl/Canvas/Default/JoystickM").GetComponent<game::Joystick>();
+    ASSERT_NE(j, nullptr);
+    j->_isDragging = true;  // held by a finger: no spring-back while the test sets the stick
+    j->SetAxis({0.71f, 0.71f});
     frames(1);
     EXPECT_NEAR(sc().verticalInput, 1.0f, 0.01f);
     float first = sc().horizontalInput;
@@ -155,8 +141,7 @@ TEST_F(SceneFixture, JoystickSchemeTakesTheStickLengthAsPedalAndEasesTheSteering
     EXPECT_LT(first, 0.71f);
     frames(60);
     EXPECT_NEAR(sc().horizontalInput, 0.71f, 0.01f);
-    j->joystickVertical = -0.5f;
-    j->joystickHorizontal = 0;
+    j->SetAxis({0, -0.5f});
     frames(1);
     EXPECT_NEAR(sc().verticalInput, -0.5f, 1e-5f);
     EXPECT_NEAR(vehicle("CarA").verticalInput, -0.5f, 1e-5f);  // routed to the driven vehicle

@@ -1,0 +1,1 @@
+#include "game/presentation/RodoV_RES.h"

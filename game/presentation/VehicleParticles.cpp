@@ -1,0 +1,149 @@
+#include "game/presentation/VehicleParticles.h"
+
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/presentation/PresentationChain.h"
+#include "game/presentation/SurfaceMatch.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::ParticleSystem;
+
+namespace {
+
+ParticleSystem* systemOf(GameObject* o) {
+    if (!o || !engine::Runtime::current().isAlive(o)) return nullptr;
+    return o->GetComponent<ParticleSystem>();
+}
+
+void emit(ParticleSystem* p, bool on, float rate) {
+    if (!p) return;
+    p->emission.enabled = on;
+    if (on) p->emission.rateOverTime = rate;
+}
+
+}  // namespace
+
+void VehicleParticles::onCreate() {
+    vehicle_ = GetComponent<RodoVehicleController>();
+    if (!vehicle_) {
+        runtime().log().error(
+            gameObject()->path() +
+            ": VehicleParticles must sit next to a RodoVehicleController; no smoke or dust.");
+        setEnabled(false);
+        return;
+    }
+    PresentationChain::attach(*vehicle_, this);
+}
+
+void VehicleParticles::onDestroy() {
+    if (vehicle_ && !vehicle_->isDestroyed()) PresentationChain::detach(*vehicle_, this);
+    vehicle_ = nullptr;
+}
+
+void VehicleParticles::setUpParticles(RodoVehicleController& v) {
+    if (&v == vehicle_) DisableParticles();
+}
+void VehicleParticles::particles(RodoVehicleController& v) {
+    if (&v == vehicle_) ParticlesEmitter();
+}
+
+void VehicleParticles::DisableParticles() {
+    if (!vehicle_) return;
+    RodoVehicleController& v = *vehicle_;
+    for (GameObject* o : v._particles.damageSmoke) {
+        ParticleSystem* p = systemOf(o);
+        if (!p) continue;
+        p->playOnAwake = false;
+        p->Stop(true);
+        p->emission.rateOverTime = 1;
+        p->emission.enabled = false;
+    }
+    for (ExhaustSmokeClass& e : v._particles.exhaustSmoke) {
+        ParticleSystem* p = systemOf(e.smoke);
+        if (!p) continue;
+        p->emission.rateOverTime = 1;
+        p->startSpeed = 1.5f;
+        p->playOnAwake = true;
+        p->Play(true);
+        if (!v.enableParticlesOnStart) p->emission.enabled = false;
+    }
+
+    GameObject* dust = v.wheelDustParticle;
+    if (!dust || !runtime().isAlive(dust) || v._groundParticles.empty()) return;
+    std::vector<WheelClass*> wheels = {&v._wheels.rightFrontWheel, &v._wheels.leftFrontWheel,
+                                       &v._wheels.rightRearWheel, &v._wheels.leftRearWheel};
+    for (WheelClass& w : v._wheels.extraWheels) wheels.push_back(&w);
+    for (DustParticleClass& kind : v._groundParticles) {
+        for (WheelClass* w : wheels) {
+            if (!w->wheelCollider) continue;
+            GameObject* copy = runtime().Instantiate(dust, &w->wheelCollider->transform());
+            if (!copy) continue;
+            copy->name = dust->name;
+            copy->transform().setLocalPosition({0, -w->wheelCollider->radius, 0});
+            if (!copy->activeSelf()) copy->SetActive(true);
+            kind.wheelDustList.push_back(copy);
+            ParticleSystem* p = systemOf(copy);
+            if (!p) continue;
+            p->emission.rateOverTime = 1;
+            engine::Color c = kind.particleColor;
+            if (c.a == 0) c.a = 1;
+            p->startColor = c;
+            p->playOnAwake = false;
+            if (!p->isPlaying()) p->Play(true);
+            p->emission.enabled = false;
+        }
+    }
+}
+
+void VehicleParticles::ParticlesEmitter() {
+    if (!vehicle_) return;
+    RodoVehicleController& v = *vehicle_;
+    if (v.enableParticlesOnStart) {
+        if (v.enableDamageOnStart) {
+            const float h = v._damage.damageSupported > 0 ? v.vehicleLife / v._damage.damageSupported : 1.0f;
+            for (GameObject* o : v._particles.damageSmoke) {
+                ParticleSystem* p = systemOf(o);
+                if (!p) continue;
+                if (h < 0.5f) {
+                    if (!p->isPlaying()) p->Play(true);
+                    emit(p, true, h > 0.3f ? 1.0f : 50.0f);
+                } else {
+                    p->emission.enabled = false;
+                }
+            }
+        }
+        for (ExhaustSmokeClass& e : v._particles.exhaustSmoke) {
+            ParticleSystem* p = systemOf(e.smoke);
+            if (!p) continue;
+            if (v.theEngineIsRunning && v.KMh < e.criticalVelocity) {
+                p->emission.enabled = true;
+                p->startSpeed = std::fabs(v.verticalInput) > 0.05f ? v.KMh * 0.1f + 2.5f : 1.5f;
+            } else {
+                p->emission.enabled = false;
+            }
+        }
+    }
+
+    if (!v.wheelDustParticle || v._groundParticles.empty()) return;
+    engine::WheelHit hit;
+    for (DustParticleClass& kind : v._groundParticles) {
+        const size_t n = std::min(kind.wheelDustList.size(), v.wheelColliderList.size());
+        for (size_t j = 0; j < n; ++j) {
+            ParticleSystem* p = systemOf(kind.wheelDustList[j]);
+            engine::WheelCollider* wc = v.wheelColliderList[j];
+            if (!p || !wc) continue;
+            const bool contact = wc->GetGroundHit(hit);
+            if (contact && wc->isGrounded()) p->transform().setPosition(hit.point);
+            p->emission.enabled =
+                contact && v.KMh > kind.criticalVelocity &&
+                SurfaceMatches(v, hit, kind.groundTag, kind.physicMaterial, kind.terrainTextureIndices);
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// The smoke and dust of one vehicle: exhaust smoke that thickens with the pedal while the engine runs
+// below a speed, engine smoke once the vehicle is badly damaged, and dust thrown up by each wheel on
+// the surfaces the vehicle lists. It sits on the vehicle's root object next to `RodoVehicleController`
+// and joins the vehicle's presentation when created; the vehicle prepares the emitters at start and
+// has them driven once per frame.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "game/vehicle/RodoVehicleController.h"
+#include "game/vehicle/VehiclePresentation.h"
+
+namespace game {
+
+class VehicleParticles : public engine::Component, public VehiclePresentation {
+    RV_COMPONENT(VehicleParticles)
+  public:
+    void DisableParticles();
+    void ParticlesEmitter();
+
+    RodoVehicleController* vehicle() const { return vehicle_; }
+
+    // ---- the vehicle's seams
+    void setUpParticles(RodoVehicleController& v) override;
+    void particles(RodoVehicleController& v) override;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+  private:
+    RodoVehicleController* vehicle_ = nullptr;
+};
+
+RV_DESCRIBE(VehicleParticles) {
+    RV_BASE(engine::Component);
+}
+
+}  // namespace game
