@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "CommandLine.h"
 #include "GameSetup.h"
 #include "engine/core/Address.h"
 #include "engine/core/Runtime.h"
@@ -28,23 +29,6 @@ std::string defaultContentDir() {
 }
 
 namespace {
-
-bool parseNumber(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
-}
-
-bool parseSize(const std::string& s, int& w, int& h) {
-    size_t x = s.find('x');
-    if (x == std::string::npos) return false;
-    double a, b;
-    if (!parseNumber(s.substr(0, x), a) || !parseNumber(s.substr(x + 1), b)) return false;
-    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return true;
-}
 
 std::vector<std::string> splitList(const std::string& s) {
     std::vector<std::string> out;
@@ -69,14 +53,7 @@ std::vector<std::string> splitList(const std::string& s) {
 bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string& out) { return nextValue(args, i, out, error); };
         std::string v;
         if (a == "--headless") continue;
         if (a == "--scene") {
@@ -115,7 +92,7 @@ bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& o, std
         } else if (a == "--content") {
             if (!value(o.contentDir)) return false;
         } else if (a == "--screen") {
-            if (!value(v) || !parseSize(v, o.screenWidth, o.screenHeight))
+            if (!value(v) || !parseSize(v, 16, 16, o.screenWidth, o.screenHeight))
                 return error = "--screen needs WIDTHxHEIGHT", false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "CommandLine.h"
 #include "GameSetup.h"
 #include "Runner.h"
 #include "engine/input/Input.h"
@@ -18,26 +19,12 @@ namespace {
 // The executable offers its window to the game's registry, which main() asks.
 const bool kWindowedMainRegistered = engine::setWindowedMain(&runWindowed);
 
-bool parseWhole(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out) && out >= 0 &&
-           out == std::floor(out);
-}
-
 }  // namespace
 
 bool parseWindowedArgs(const std::vector<std::string>& args, WindowedOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string& out) { return nextValue(args, i, out, error); };
         std::string v;
         double n = 0;
         if (a == "--scene") {
@@ -49,13 +36,8 @@ bool parseWindowedArgs(const std::vector<std::string>& args, WindowedOptions& o,
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--size") {
-            size_t x = std::string::npos;
-            double w = 0, h = 0;
-            if (!value(v) || (x = v.find('x')) == std::string::npos || !parseWhole(v.substr(0, x), w) ||
-                !parseWhole(v.substr(x + 1), h) || w < 320 || h < 240 || w > 16384 || h > 16384)
+            if (!value(v) || !parseSize(v, 320, 240, o.width, o.height))
                 return error = "--size needs WIDTHxHEIGHT (at least 320x240)", false;
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
         } else if (a == "--seed") {
             if (!value(v) || !parseWhole(v, n)) return error = "--seed needs a whole number >= 0", false;
             o.seed = static_cast<unsigned long long>(n);
