@@ -73,6 +73,8 @@ struct GlRenderer::Impl {
     bool ok = false;
 
     Material particleDefault{Shader::Find("Particles/Standard Unlit")};
+    Material softParticle{
+        Shader::Find("Particles/Standard Unlit")};  // an untextured particle material, softened
     Material lineDefault{Shader::Find("Sprites/Default")};
     Material flareMaterial{Shader::Find("Particles/Additive")};
     std::shared_ptr<Texture2D> particleTex, flareTex;
@@ -659,7 +661,16 @@ struct GlRenderer::Impl {
             Vector3 u = (camUp * std::cos(a) - camRight * std::sin(a)) * h;
             pushQuad(pt.position, r, u, pt.color);
         }
-        drawStream(b.material ? *b.material : particleDefault);
+        if (!b.material) {
+            drawStream(particleDefault);
+        } else if (!b.material->mainTexture) {
+            // A particle material without a picture still draws soft round puffs, not squares.
+            softParticle = *b.material;
+            softParticle.mainTexture = particleTex;
+            drawStream(softParticle);
+        } else {
+            drawStream(*b.material);
+        }
     }
 
     void drawLine(const LineStripItem& l) {
