@@ -58,26 +58,7 @@ void DinheiroKombi::ANUNCIO25() {
 
 void DinheiroKombi::onStart() {
     payout::start(*this);
-    payout::wire(wiring_, PagarMercadoTia3200, [this] { MercadoTia3200(); });
-    payout::wire(wiring_, PagarAlphaTrans3600, [this] { AlphaTransportes3600(); });
-    payout::wire(wiring_, PagarRestaurante1000, [this] { Restaurante1000(); });
-    payout::wire(wiring_, PagarRestaurante1400, [this] { Restaurante1400(); });
-    payout::wire(wiring_, PagarHospital2800, [this] { Hospital2800(); });
-    payout::wire(wiring_, PagarTvs4200, [this] { Porto4200(); });
-    payout::wire(wiring_, PagaFzdRaioSol, [this] { Hospital2800(); });
-    payout::wire(wiring_, PagaProdutoQuimPorto2800, [this] { Hospital2800(); });
-    payout::wire(wiring_, PagaPeçasFazendaCorvelo3600, [this] { AlphaTransportes3600(); });
-    payout::wire(wiring_, PagaPneusBorracharia4200, [this] { Porto4200(); });
-    payout::wire(wiring_, PagaAgrotoxicoFzdCorvelo4600, [this] { FazendaCorvelo4600(); });
-    payout::wire(wiring_, PagaEletronicosCargoTrans, [this] { Hospital2800(); });
-    payout::wire(wiring_, PagaEletronicos3600, [this] { AlphaTransportes3600(); });
-    payout::wire(wiring_, PagaGraos4200, [this] { Porto4200(); });
-    payout::wire(wiring_, PagaCarne2800, [this] { Hospital2800(); });
-    payout::wire(wiring_, PagaLeite3200, [this] { MercadoTia3200(); });
-    payout::wire(wiring_, PagaMadeireira2800, [this] { Hospital2800(); });
-    payout::wire(wiring_, PagaMadeireira3200, [this] { MercadoTia3200(); });
-    payout::wire(wiring_, PagaMadeireira3600, [this] { AlphaTransportes3600(); });
-    payout::wire(wiring_, PagaObras3200, [this] { MercadoTia3200(); });
+    payout::wireSharedButtons(*this, wiring_);
 }
 
 void DinheiroKombi::onFrame() {
