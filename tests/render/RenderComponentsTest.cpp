@@ -10,6 +10,7 @@
 #include "engine/render/LensFlare.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFile.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -267,6 +268,61 @@ TEST_F(RenderScene, MeshesFromPrimitivesInlineDataAndCodeWithTheirIndexFormats) 
     big->Rebuild();
     ASSERT_NE(big->sharedMesh(), nullptr);
     EXPECT_EQ(big->sharedMesh()->vertexCount(), 70000);
+}
+
+// Mesh files in the content folder: read once and shared, OBJ or the generators' binary form; damaged
+// files and paths out of the folder are refused with the reason and draw nothing.
+TEST_F(RenderScene, MeshFilesAreReadOnceSharedAndCheckedAgainstDamage) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rodovia-meshfile-test";
+    std::filesystem::create_directories(dir / "m");
+    Mesh quad;
+    quad.setVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    quad.setUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    quad.setColors(std::vector<Color>(4, Color{1, 0, 0, 1}));
+    quad.setTriangles(std::vector<int>{0, 1, 2}, 0);
+    quad.setTriangles(std::vector<int>{0, 2, 3}, 1);
+    ASSERT_EQ(MeshFile::write((dir / "m/quad.rvm").string(), quad), "");
+    const std::vector<uint8_t> bytes = MeshFile::encode(quad);
+    std::ofstream((dir / "m/cut.rvm").string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() - 6));
+    std::ofstream(dir / "m/tri.obj") << "v 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n";
+
+    rt.reset();
+    rt = std::make_unique<Runtime>(Runtime::Options{dir.string(), 1});
+    rt->log().echo = false;
+    registerRenderTypes(rt->types());
+    load(R"({"name":"A","components":[{"type":"MeshFilter","meshFile":"m/quad.rvm"}]},
+      {"name":"B","components":[{"type":"MeshFilter","meshFile":"m/../m/quad.rvm"}]},
+      {"name":"O","components":[{"type":"MeshFilter","meshFile":"m/tri.obj"}]},
+      {"name":"Cut","components":[{"type":"MeshFilter","meshFile":"m/cut.rvm"}]},
+      {"name":"Out","components":[{"type":"MeshFilter","meshFile":"../etc/passwd.obj"}]},
+      {"name":"None","components":[{"type":"MeshFilter","meshFile":"m/missing.rvm"}]})");
+    const Mesh* a = get<MeshFilter>("A")->sharedMesh();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, get<MeshFilter>("B")->sharedMesh());
+    EXPECT_EQ(a->vertices(), quad.vertices());
+    EXPECT_EQ(a->uv(), quad.uv());
+    EXPECT_EQ(a->colors(), quad.colors());
+    EXPECT_EQ(a->subMeshCount(), 2);
+    EXPECT_EQ(a->triangles(1), quad.triangles(1));
+    EXPECT_EQ(a->normals().size(), 4u);
+    EXPECT_EQ(a->bounds().size(), Vector3(1, 1, 0));
+    // A change to one filter's mesh stays its own.
+    get<MeshFilter>("A")->mesh()->setVertices(std::vector<Vector3>(4, Vector3{}));
+    EXPECT_EQ(get<MeshFilter>("B")->sharedMesh()->vertices(), quad.vertices());
+
+    ASSERT_NE(get<MeshFilter>("O")->sharedMesh(), nullptr);
+    EXPECT_EQ(get<MeshFilter>("O")->sharedMesh()->vertexCount(), 3);
+    for (const char* name : {"Cut", "Out", "None"})
+        EXPECT_EQ(get<MeshFilter>(name)->sharedMesh(), nullptr) << name;
+    EXPECT_TRUE(logged("Cut: MeshFilter.meshFile: mesh \"m/cut.rvm\": mesh file is truncated"));
+    EXPECT_TRUE(logged("Out: MeshFilter.meshFile: mesh path \"../etc/passwd.obj\" must be relative"));
+    EXPECT_TRUE(logged("None: MeshFilter.meshFile"));
+    // Every cut of a valid file is refused, never read past its end.
+    std::string error;
+    for (size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_EQ(MeshFile::decode(bytes.data(), n, error), nullptr) << n;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderScene, CameraMainAndScreenPointsFollowTheObject) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderGlobals.h"
 
 namespace engine {
 
@@ -35,6 +36,15 @@ void MeshFilter::build(std::string& error) {
         if (!vertices.empty() || !triangles.empty())
             error = "primitive: \"" + primitive + "\" is used; the inline vertices and triangles are ignored";
         shared_ = Primitives::shared(type);
+        return;
+    }
+    if (!meshFile.empty()) {
+        if (!vertices.empty() || !triangles.empty())
+            error = "meshFile: \"" + meshFile + "\" is used; the inline vertices and triangles are ignored";
+        std::string why;
+        shared_ = RenderGlobals::loadMesh(gameObject() ? runtime().options().contentDir : std::string(),
+                                          meshFile, why);
+        if (!shared_) error = "meshFile: " + why;
         return;
     }
     if (vertices.empty() && triangles.empty()) return;

@@ -1,7 +1,8 @@
 // The mesh of a scene object: a built-in primitive by name ("Cube", "Plane", "Sphere", "Cylinder",
-// "Capsule", "Quad"), triangles written inline in the scene data (generated road pieces), or a mesh
-// set by code. `sharedMesh` may be shared with other objects; `mesh` gives this object its own copy
-// first, so changing it (dents, skid marks) never changes anyone else's.
+// "Capsule", "Quad"), a mesh file in the content folder (read once and shared by every filter naming
+// it), triangles written inline in the scene data (generated road pieces), or a mesh set by code.
+// `sharedMesh` may be shared with other objects; `mesh` gives this object its own copy first, so changing it
+// (dents, skid marks) never changes anyone else's.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,9 @@ namespace engine {
 class MeshFilter : public Component {
     RV_COMPONENT(MeshFilter)
   public:
-    std::string primitive;  // empty = the inline data below (or none)
+    std::string primitive;  // empty = the mesh file or the inline data below (or none)
+    // ".rvm" or ".obj", relative to the content folder; shared, so mesh() copies it before a change.
+    std::string meshFile;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;  // empty = computed from the triangles
     std::vector<Vector2> uv;
@@ -49,6 +52,7 @@ class MeshFilter : public Component {
 RV_DESCRIBE(MeshFilter) {
     RV_BASE(Component);
     RV_FIELD(primitive);
+    RV_FIELD(meshFile);
     RV_FIELD(vertices);
     RV_FIELD(normals);
     RV_FIELD(uv);

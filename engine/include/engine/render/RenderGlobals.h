@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
@@ -31,6 +32,12 @@ class RenderGlobals {
     // failure.
     static std::shared_ptr<Texture2D> loadTexture(const std::string& contentDir, const std::string& path,
                                                   std::string& error);
+
+    // A mesh file under `contentDir` (".rvm" as the generators write it, or ".obj" with all its parts in
+    // one mesh, one submesh per material), read once and shared while anything holds it. The same path
+    // rules as for textures. Null with `error` set on failure.
+    static std::shared_ptr<const Mesh> loadMesh(const std::string& contentDir, const std::string& path,
+                                                std::string& error);
 
     // Back to the defaults (a new game session): settings, quality level, sun and cached assets.
     static void reset();
