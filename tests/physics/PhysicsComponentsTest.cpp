@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainFile.h"
 #include "engine/physics/WheelCollider.h"
 
 using namespace engine;
@@ -163,3 +168,52 @@ TEST_F(PhysicsFixture, FourWheelBodySettlesAtTargetCompression) {
 }
 
 }  // namespace
+
+// A terrain read from the generator's file: heights and layers as written, a body rests on it, and a
+// damaged file or a path out of the content folder is reported with the reason.
+TEST(TerrainFileLoad, TerrainFromFileCarriesHeightsAndLayersAndRefusesDamage) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rodovia-terrainfile-test";
+    std::filesystem::create_directories(dir);
+    TerrainFileData d;
+    d.resolutionX = 3;
+    d.resolutionZ = 2;
+    d.size = {20, 10, 10};
+    d.heights = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f};  // fractions of size.y
+    d.alphamapWidth = 2;
+    d.alphamapHeight = 1;
+    d.alphamapLayers = 2;
+    d.alphamaps = {1, 0, 0, 1};
+    ASSERT_EQ(TerrainFile::write((dir / "t.rvt").string(), d), "");
+    const std::vector<uint8_t> bytes = TerrainFile::encode(d);
+    TerrainFileData back;
+    std::string error;
+    ASSERT_TRUE(TerrainFile::decode(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_EQ(back.heights, d.heights);
+    EXPECT_EQ(back.alphamaps, d.alphamaps);
+    for (size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(TerrainFile::decode(bytes.data(), n, back, error)) << n;
+    std::ofstream(dir / "cut.rvt", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 40);
+
+    Runtime rt{Runtime::Options{dir.string(), 1}};
+    rt.log().echo = false;
+    registerPhysicsTypes(rt.types());
+    auto errors = rt.loadSceneFromJson(Json::parse(R"({"objects":[
+        {"name":"T","components":[{"type":"Terrain","terrainFile":"t.rvt"}]},
+        {"name":"Cut","position":[0,-50,0],"components":[{"type":"Terrain","terrainFile":"cut.rvt"}]},
+        {"name":"Out","position":[0,-60,0],"components":[{"type":"Terrain","terrainFile":"../t.rvt"}]},
+        {"name":"Ball","position":[15,8,5],"components":[{"type":"Rigidbody"},{"type":"SphereCollider","radius":0.5}]}]})"),
+                                       "T", "T.json");
+    ASSERT_TRUE(errors.empty());
+    for (int i = 0; i < 150; ++i) rt.frame(0.02f);
+    auto* t = rt.findByPath("T")->GetComponent<Terrain>();
+    EXPECT_EQ(t->resolutionX, 3);
+    EXPECT_NEAR(t->SampleHeight({15, 0, 5}), 2.5f, 1e-4f);
+    EXPECT_EQ(t->dominantLayerAt({15, 0, 5}), 1);
+    EXPECT_EQ(t->dominantLayerAt({5, 0, 5}), 0);
+    const Vector3 ball = rt.findByPath("Ball")->transform().position();  // rolls down the slope, on it
+    EXPECT_NEAR(ball.y, t->SampleHeight(ball) + 0.5f, 0.06f);
+    EXPECT_TRUE(rt.log().contains("Cut: Terrain.terrainFile: \"cut.rvt\": terrain file is 40 bytes",
+                                  Log::Level::Error));
+    EXPECT_TRUE(rt.log().contains("Out: Terrain.terrainFile: \"../t.rvt\": path", Log::Level::Error));
+    std::filesystem::remove_all(dir);
+}

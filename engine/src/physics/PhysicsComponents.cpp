@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/ContentPath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainFile.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/sim/Collider.h"
 #include "engine/physics/sim/RigidBody.h"
@@ -553,6 +555,26 @@ std::unique_ptr<sim::Collider> Terrain::makeSim() {
 void Terrain::applyShape() {
     if (!shapeDirty_) return;
     auto* t = static_cast<sim::TerrainCollider*>(sim_.get());
+    if (!terrainFile.empty() && terrainFile != loadedFile_) {
+        loadedFile_ = terrainFile;
+        std::string full, error;
+        TerrainFileData d;
+        if (!resolveContentPath(runtime().options().contentDir, terrainFile, full)) {
+            error = "path \"" + terrainFile + "\" must be relative to the content folder and stay inside it";
+        } else if (TerrainFile::read(full, d, error)) {
+            resolutionX = d.resolutionX;
+            resolutionZ = d.resolutionZ;
+            size = d.size;
+            heights = std::move(d.heights);
+            alphamapWidth = d.alphamapWidth;
+            alphamapHeight = d.alphamapHeight;
+            alphamapLayers = d.alphamapLayers;
+            alphamaps = std::move(d.alphamaps);
+        }
+        if (!error.empty())
+            runtime().log().error(gameObject()->path() + ": Terrain.terrainFile: \"" + terrainFile +
+                                  "\": " + error);
+    }
     sim::Status st = t->setHeights(resolutionX, resolutionZ, heights, size);
     if (!st) runtime().log().error(gameObject()->path() + ": Terrain: " + st.message);
     if (alphamapLayers > 0) {

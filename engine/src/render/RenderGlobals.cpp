@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/ContentPath.h"
 #include "engine/obj/ObjReader.h"
 #include "engine/render/MeshFile.h"
 
@@ -22,20 +23,6 @@ State& state() {
     return s;
 }
 
-// Inside the content folder: relative, and never climbing above its start.
-bool safeRelativePath(const std::string& path) {
-    std::filesystem::path p(path);
-    if (path.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    int depth = 0;
-    for (const auto& part : p) {
-        if (part == "..") {
-            if (--depth < 0) return false;
-        } else if (part != ".") {
-            ++depth;
-        }
-    }
-    return depth > 0;
-}
 }  // namespace
 
 RenderSettings& RenderGlobals::settings() {
@@ -67,11 +54,11 @@ std::shared_ptr<RenderTexture> RenderGlobals::renderTexture(const std::string& n
 
 std::shared_ptr<Texture2D> RenderGlobals::loadTexture(const std::string& contentDir, const std::string& path,
                                                       std::string& error) {
-    if (!safeRelativePath(path)) {
+    std::string full;
+    if (!resolveContentPath(contentDir, path, full)) {
         error = "texture path \"" + path + "\" must be relative to the content folder and stay inside it";
         return nullptr;
     }
-    std::string full = (std::filesystem::path(contentDir) / path).lexically_normal().string();
     auto& slot = state().textures[full];
     if (auto t = slot.lock()) return t;
     auto t = std::make_shared<Texture2D>(1, 1);
@@ -121,11 +108,11 @@ std::shared_ptr<Mesh> meshFromObj(const std::string& file, std::string& error) {
 
 std::shared_ptr<const Mesh> RenderGlobals::loadMesh(const std::string& contentDir, const std::string& path,
                                                     std::string& error) {
-    if (!safeRelativePath(path)) {
+    std::string full;
+    if (!resolveContentPath(contentDir, path, full)) {
         error = "mesh path \"" + path + "\" must be relative to the content folder and stay inside it";
         return nullptr;
     }
-    std::string full = (std::filesystem::path(contentDir) / path).lexically_normal().string();
     auto& slot = state().meshes[full];
     if (auto m = slot.lock()) return m;
     std::string why;

@@ -2,6 +2,7 @@
 // object in contacts; ground matching reads the dominant layer under a wheel.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -28,6 +29,9 @@ class TerrainData {
 class Terrain : public Collider {
     RV_COMPONENT(Terrain)
   public:
+    // A terrain file (".rvt", relative to the content folder) the world generator wrote; when set it
+    // replaces the heights, size and layer weights below once, as the terrain is first built.
+    std::string terrainFile;
     // Heights in metres, resolutionX × resolutionZ samples over `size` (x, max height, z); row-major in z.
     int resolutionX = 2;
     int resolutionZ = 2;
@@ -49,10 +53,14 @@ class Terrain : public Collider {
   protected:
     std::unique_ptr<sim::Collider> makeSim() override;
     void applyShape() override;
+
+  private:
+    std::string loadedFile_;
 };
 
 RV_DESCRIBE(Terrain) {
     RV_BASE(Collider);
+    RV_FIELD(terrainFile);
     RV_FIELD(resolutionX);
     RV_FIELD(resolutionZ);
     RV_FIELD(heights);
