@@ -10,16 +10,8 @@
 #include "Runner.h"
 #include "engine/input/Input.h"
 #include "engine/store/PrefStore.h"
-#include "engine/window/WindowedMain.h"
 
 namespace app {
-
-namespace {
-
-// The executable offers its window to the game's registry, which main() asks.
-const bool kWindowedMainRegistered = engine::setWindowedMain(&runWindowed);
-
-}  // namespace
 
 bool parseWindowedArgs(const std::vector<std::string>& args, WindowedOptions& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {

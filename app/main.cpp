@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runner.h"
+#include "Windowed.h"
 #include "game/registry/Registry.h"
 
 namespace {
@@ -37,12 +38,7 @@ int main(int argc, char** argv) {
     }
     bool headless = false;
     for (auto& a : args) headless |= a == "--headless";
-    if (!headless) {
-        if (game::hasWindow()) return game::runWindowed(args);
-        std::cout
-            << "rodovia: the game window is not built yet; running the Sandbox scene headless for 10 s.\n";
-        args = {"--scene", "Sandbox", "--seconds", "10"};
-    }
+    if (!headless) return app::runWindowed(args);
     app::RunnerOptions options;
     std::string error;
     if (!app::parseRunnerArgs(args, options, error)) {

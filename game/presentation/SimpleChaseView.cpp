@@ -3,9 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
-#ifdef RODOVIA_HAVE_SCENE
-#include "game/scene/RodoSceneController.h"
-#endif
 
 namespace game {
 
@@ -13,16 +10,6 @@ using engine::Quaternion;
 using engine::Vector3;
 
 engine::Transform* SimpleChaseView::followed() const {
-#ifdef RODOVIA_HAVE_SCENE
-    if (followCurrentVehicle) {
-        if (auto* sc = runtime().FindObjectOfType<RodoSceneController>()) {
-            int i = sc->currentVehicle;
-            if (i >= 0 && i < static_cast<int>(sc->vehicles.size()) && sc->vehicles[static_cast<size_t>(i)] &&
-                runtime().isAlive(sc->vehicles[static_cast<size_t>(i)]))
-                return &sc->vehicles[static_cast<size_t>(i)]->transform();
-        }
-    }
-#endif
     if (target && runtime().isAlive(target->gameObject())) return target;
     return nullptr;
 }

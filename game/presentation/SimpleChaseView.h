@@ -1,6 +1,5 @@
 // A plain chase view for a camera: it follows a target from behind and above, smoothed, and looks at
-// a point just above it. With `followCurrentVehicle` it follows whichever vehicle the scene controller
-// says is current (when the game has one), so switching vehicles moves the view along.
+// a point just above it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,14 +11,13 @@ class SimpleChaseView : public engine::Component {
     RV_COMPONENT(SimpleChaseView)
   public:
     engine::Transform* target = nullptr;
-    bool followCurrentVehicle = true;
     float distance = 14.0f;          // m behind the target
     float height = 5.0f;             // m above it
     float lookHeight = 2.0f;         // m above the target's origin the view aims at
     float positionSmoothing = 4.0f;  // 1/s: how fast the view closes the gap
     float rotationSmoothing = 8.0f;  // 1/s
 
-    // What is followed this frame (the current vehicle, else `target`), or null.
+    // What is followed this frame (`target` while it lives), or null.
     engine::Transform* followed() const;
     // Puts the camera at its place behind the target at once.
     void Snap();
@@ -35,7 +33,6 @@ class SimpleChaseView : public engine::Component {
 RV_DESCRIBE(SimpleChaseView) {
     RV_BASE(engine::Component);
     RV_FIELD(target);
-    RV_FIELD(followCurrentVehicle);
     RV_FIELD(distance);
     RV_FIELD(height);
     RV_FIELD(lookHeight);

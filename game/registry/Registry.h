@@ -4,7 +4,6 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 #include "engine/core/Runtime.h"
 
@@ -16,7 +15,5 @@ void applyInputEvent(engine::Runtime& rt, const engine::Json& event, std::string
 bool takeScreenshot(engine::Runtime& rt, const std::string& path, std::string& error);
 // Runs "route", "map-info", ...; returns -1 when argv[0] names no tool.
 int runTool(int argc, char** argv, std::ostream& out, std::ostream& err);
-bool hasWindow();
-int runWindowed(const std::vector<std::string>& args);
 
 }  // namespace game

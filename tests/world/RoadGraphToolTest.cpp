@@ -11,7 +11,6 @@
 namespace game {
 namespace {
 
-#ifdef RODOVIA_ROADGRAPH_TOOL
 int runTool(const std::string& args) {
     const std::string command =
         std::string("'") + RODOVIA_ROADGRAPH_TOOL + "' " + args + " 2>/dev/null >/dev/null";
@@ -45,11 +44,6 @@ TEST(RoadGraphTool, BuildsAGraphTheRouteCommandFollows) {
     EXPECT_EQ(runTool(""), 2);
     EXPECT_EQ(runTool("--help"), 0);
 }
-#else
-TEST(RoadGraphTool, BuildsAGraphTheRouteCommandFollows) {
-    GTEST_SKIP() << "rodovia-roadgraph is not part of this build";
-}
-#endif
 
 }  // namespace
 }  // namespace game

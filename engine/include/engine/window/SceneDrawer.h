@@ -1,7 +1,6 @@
 // Draws the scene of each frame into the window and plays its sound: it installs the render system and the
-// audio system when this build has them, and draws every camera into the current GL context after the
-// frame. A build (or a machine) that cannot draw the scene clears to the sky colour instead, so the
-// interface still shows and the game stays playable.
+// audio system, and draws every camera into the current GL context after the frame. A machine that cannot
+// draw the scene clears to the sky colour instead, so the interface still shows and the game stays playable.
 #pragma once
 
 #include <string>
@@ -17,8 +16,6 @@ class SceneDrawer {
 
     // Installs rendering (at this screen size) and sound; safe to call again on a resize.
     static void install(Runtime& runtime, int pixelWidth, int pixelHeight);
-    // True when this build links the scene renderer.
-    static bool hasRenderer();
 
     explicit SceneDrawer(Runtime& runtime) : runtime_(runtime) {}
     // Clears to the sky and draws the scene at `width`×`height` pixels of the current framebuffer.
