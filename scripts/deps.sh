@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs that this machine lacks (with sudo when not root).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libglew-dev libglm-dev
   libimgui-dev libbullet-dev libopenal-dev libtinyobjloader-dev nlohmann-json3-dev libstb-dev
   libbox2d-dev libsqlite3-dev fonts-dejavu-core

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything once (sanitizers on, warnings as errors) and runs the whole test suite.
+# Checks the formatting, builds everything once (sanitizers on, warnings as errors) and runs the whole
+# test suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+"$root/scripts/format-check.sh"
 build="$root/build/test"
 jobs=$(nproc)
 launcher=()

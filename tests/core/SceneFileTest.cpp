@@ -201,7 +201,9 @@ RV_DESCRIBE(Mover) {
     RV_BASE(Component);
     b.property(
         "height", [](const Mover& m) { return m.transform().localPosition().y; },
-        [](Mover& m, float y) { m.transform().setLocalPosition({0, y, 0}); });
+        [](Mover& m, float y) {
+            m.transform().setLocalPosition({0, y, 0});
+        });
 }
 
 TEST_F(SceneFixture, PropertySettersReachTheirObjectWhileTheFileLoads) {
