@@ -205,8 +205,7 @@ TEST(ObjReader, MalformedFilesAreRefusedWithAClearMessage) {
         {tri + "f 1 2 4\n", "linha 4: índice de vértice 4 fora do intervalo (há 3 definidos até aqui)."},
         {tri + "f 1 2 -4\n", "índice de vértice -4 fora do intervalo"},
         {"f -1 -2 -3\n" + tri, "linha 1: índice de vértice -1 fora do intervalo (há 0 definidos"},
-        {tri + "f 1/1 2/1 3/1\n", "índice de coordenada de textura 1 fora do intervalo"},
-        {tri + "f 1//2 2//2 3//2\n", "índice de normal 2 fora do intervalo"},
+        {tri + "f 1//9 2//9 4//9\n", "linha 4: índice de vértice 4 fora do intervalo"},
         {tri + "f 1 2 99999999999999999999\n", "índice de vértice “99999999999999999999” fora do intervalo"},
         {tri + "f 1 2 x\n", "linha 4: índice inválido “x”."},
         {tri + "f 1/ 2 3\n", "índice inválido “1/”"},
@@ -233,6 +232,90 @@ TEST(ObjReader, MalformedFilesAreRefusedWithAClearMessage) {
     }
 }
 
+TEST(ObjReader, DanglingNormalAndTextureIndicesKeepTheFaces) {
+    const std::string tri = "v 0 0 0\nv 1 0 0\nv 1 1 0\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t triangles;
+        std::string warning;  // the one warning the file gives
+    };
+    const Case cases[] = {
+        {"normals commented out", tri + "# vn 0 0 1\nf 1//1 2//1 3//1\n", 1,
+         "linha 5: índice de normal 1 fora do intervalo (há 0 definidos até aqui) (e mais 2 índices assim); "
+         "as faces foram mantidas sem essas normais ou coordenadas de textura."},
+        {"texture index past the list", tri + "vt 0 0\nf 1/2 2/2 3/-2\n", 1,
+         "linha 5: índice de coordenada de textura 2 fora do intervalo (há 1 definidos até aqui) (e mais 2"},
+        {"both, with index 0", tri + "f 1/0/0 2/1/1 3/1/1\n", 1,
+         "linha 4: índice de coordenada de textura 0"},
+        {"valid and dangling in one face", tri + "v 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//7\nf 1//1 3//1 4//1\n", 2,
+         "linha 6: índice de normal 7 fora do intervalo (há 1 definidos até aqui);"},
+        {"normals after the faces", tri + "v 0 1 0\nf 1//1 2//1 3//1\nf 1//2 3//2 4//2\nvn 0 0 1\nvn 0 0 1\n",
+         2,
+         "linha 5: índice de normal 1 fora do intervalo (há 0 definidos até aqui) (e mais 5 índices assim)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ObjReadResult r = readText(c.text);
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.model.parts.size(), 1u);
+        const ObjPart& p = r.model.parts[0];
+        EXPECT_EQ(p.triangleCount(), c.triangles);
+        ASSERT_EQ(r.model.warnings.size(), 1u);
+        EXPECT_THAT(r.model.warnings[0], HasSubstr(c.warning));
+        // The plane's corners without a normal of their own are smoothed to its front.
+        const Vector3 front = firstFaceNormal(p);
+        for (const Vector3& n : p.normals) EXPECT_NEAR(Vector3::Dot(n, front), 1.0f, 1e-4f);
+    }
+}
+
+TEST(ObjReader, StatementsForCurvesSurfacesAndDisplayAreSkippedQuietly) {
+    const std::string tri = "v 0 0 0\nv 1 0 0\nv 1 1 0\n";
+    for (const char* line : {"t crease 2/1 1 2",
+                             "cstype bspline",
+                             "deg 3",
+                             "curv 0 1 1 2",
+                             "curv2 1 2",
+                             "surf 0 1 0 1 1 2 3",
+                             "vp 0.5 0.5",
+                             "lod 1",
+                             "bevel on",
+                             "c_interp off",
+                             "d_interp off",
+                             "parm u 0 1",
+                             "trim 0 1 1",
+                             "hole 0 1 1",
+                             "scrv 0 1 1",
+                             "sp 1",
+                             "end",
+                             "con 1 0 1 1 2 0 1 1",
+                             "mg 1 0.5",
+                             "bmat u 1 0",
+                             "step 1",
+                             "s 1",
+                             "s off",
+                             "l 1 2",
+                             "p 1",
+                             "shadow_obj s.obj",
+                             "trace_obj t.obj",
+                             "ctech cparm 1",
+                             "stech cparma 1 1",
+                             "maplib a.map",
+                             "usemap off",
+                             "bsp 1 2 3 4",
+                             "bzp 1 2 3 4",
+                             "cdc 1 2 3 4",
+                             "cdp 1 2 3 4",
+                             "res 4 4",
+                             "call x.obj",
+                             "csh ls"}) {
+        ObjReadResult r = readText(tri + line + "\nf 1 2 3\n");
+        ASSERT_TRUE(r.ok()) << line << ": " << r.error;
+        EXPECT_EQ(r.model.parts[0].triangleCount(), 1u) << line;
+        EXPECT_THAT(r.model.warnings, ::testing::IsEmpty()) << line;
+    }
+}
+
 TEST(ObjReader, PathologicalFilesCostNeitherMemoryNorTimeWithoutEnd) {
     const std::string tri = "v 0 0 0\nv 1 0 0\nv 1 1 0\n";
     std::string objects = tri, materials = tri, alternating = tri, noisy = tri;
@@ -242,6 +325,13 @@ TEST(ObjReader, PathologicalFilesCostNeitherMemoryNorTimeWithoutEnd) {
         alternating += (i % 2 ? "g a\nusemtl x\nf 1 2 3\n" : "g b\nusemtl y\nf 1 2 3\n");
     for (int i = 0; i < 10000; ++i) noisy += "mtllib\nxyz 1\nmtllib a" + std::to_string(i) + ".mtl\n";
     noisy += "f 1 2 3\n";
+
+    // Old Macintosh line breaks, hundreds of thousands of them on what a reader sees as one line.
+    std::string breaks = "v 0 0 0\rv 1 0 0\rv 1 1 0" + std::string(300000, '\r') + "f 1 2 3\r\n";
+    ObjReadResult cr = readText(breaks);
+    ASSERT_TRUE(cr.ok()) << cr.error;
+    EXPECT_EQ(cr.model.parts[0].triangleCount(), 1u);
+    EXPECT_THAT(readText(std::string(300000, '\r') + "f 1 2 3\r").error, HasSubstr("linha 300001: índice"));
 
     EXPECT_THAT(readText(objects).error, HasSubstr("mais de 100000 objetos ou grupos"));
     EXPECT_THAT(readText(materials).error, HasSubstr("mais de 16384 materiais"));

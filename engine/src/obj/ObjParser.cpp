@@ -18,10 +18,44 @@ constexpr int kMaxUnknownWarnings = 5;
 // Statements of the format that describe nothing a map can use (curves, surfaces, display attributes).
 bool isIgnoredStatement(std::string_view k) {
     static constexpr std::string_view kIgnored[] = {
-        "s",      "l",          "p",         "vp",    "cstype",   "deg",      "bmat", "step",
-        "curv",   "curv2",      "surf",      "parm",  "trim",     "hole",     "scrv", "sp",
-        "end",    "con",        "mg",        "bevel", "c_interp", "d_interp", "lod",  "maplib",
-        "usemap", "shadow_obj", "trace_obj", "ctech", "stech",    "call",     "csh",
+        "s",
+        "l",
+        "p",
+        "vp",
+        "cstype",
+        "deg",
+        "bmat",
+        "step",
+        "curv",
+        "curv2",
+        "surf",
+        "parm",
+        "trim",
+        "hole",
+        "scrv",
+        "sp",
+        "end",
+        "con",
+        "mg",
+        "bevel",
+        "c_interp",
+        "d_interp",
+        "lod",
+        "maplib",
+        "usemap",
+        "shadow_obj",
+        "trace_obj",
+        "ctech",
+        "stech",
+        "call",
+        "csh",
+        // Crease tags, and the free-form statements the format's later versions superseded.
+        "t",
+        "bsp",
+        "bzp",
+        "cdc",
+        "cdp",
+        "res",
     };
     return std::find(std::begin(kIgnored), std::end(kIgnored), k) != std::end(kIgnored);
 }
@@ -116,12 +150,19 @@ bool ObjParser::feed(std::string_view block) {
 }
 
 bool ObjParser::handleLine(std::string_view line) {
-    // Old Macintosh files break lines with a lone '\r'.
-    if (std::size_t cr = sawCarriageReturn_ ? line.find('\r') : std::string_view::npos;
-        cr != std::string_view::npos && cr + 1 < line.size()) {
-        if (!handleLine(line.substr(0, cr))) return false;
-        return handleLine(line.substr(cr + 1));
+    // Old Macintosh files break lines with a lone '\r'; a line may hold any number of them, so they are
+    // split off one by one here rather than by recursion.
+    if (sawCarriageReturn_) {
+        for (std::size_t cr = line.find('\r'); cr != std::string_view::npos && cr + 1 < line.size();
+             cr = line.find('\r')) {
+            if (!handleOneLine(line.substr(0, cr))) return false;
+            line.remove_prefix(cr + 1);
+        }
     }
+    return handleOneLine(line);
+}
+
+bool ObjParser::handleOneLine(std::string_view line) {
     ++lineNo_;
     std::string_view trimmed = line;
     while (!trimmed.empty() && isSpace(trimmed.back())) trimmed.remove_suffix(1);
@@ -252,19 +293,30 @@ bool ObjParser::parseLine(std::string_view line) {
     return true;
 }
 
-bool ObjParser::resolveIndex(std::string_view token, std::size_t count, const char* what, std::int32_t& out) {
+bool ObjParser::resolveIndex(std::string_view token, std::size_t count, const char* what, std::int32_t& out,
+                             bool mayDangle) {
+    // Exporters write normal and texture indices the file never defines (its "vn" lines commented out or
+    // placed after the faces); such a corner keeps its position and loses only that attribute.
+    auto outOfRange = [&](const std::string& message) {
+        if (!mayDangle) return fail(message);
+        out = -1;
+        if (danglingCount_++ == 0)
+            danglingFirst_ = fileName_ + ", linha " + std::to_string(lineNo_) + ": " + message;
+        return true;
+    };
     std::int64_t i = 0;
     if (parseInt(token, i) != NumberStatus::Ok) {
         if (!token.empty() && std::all_of(token.begin() + (token[0] == '-' || token[0] == '+'), token.end(),
                                           [](char c) { return c >= '0' && c <= '9'; }))
-            return fail("índice de " + std::string(what) + " " + inQuotes(token) + " fora do intervalo");
+            return outOfRange("índice de " + std::string(what) + " " + inQuotes(token) +
+                              " fora do intervalo");
         return fail("índice inválido " + inQuotes(token));
     }
-    if (i == 0) return fail("índice de " + std::string(what) + " 0 inválido (os índices começam em 1)");
+    if (i == 0) return outOfRange("índice de " + std::string(what) + " 0 inválido (os índices começam em 1)");
     std::int64_t resolved = i > 0 ? i - 1 : static_cast<std::int64_t>(count) + i;
     if (resolved < 0 || resolved >= static_cast<std::int64_t>(count))
-        return fail("índice de " + std::string(what) + " " + std::to_string(i) + " fora do intervalo (há " +
-                    std::to_string(count) + " definidos até aqui)");
+        return outOfRange("índice de " + std::string(what) + " " + std::to_string(i) +
+                          " fora do intervalo (há " + std::to_string(count) + " definidos até aqui)");
     out = static_cast<std::int32_t>(resolved);
     return true;
 }
@@ -331,12 +383,13 @@ bool ObjParser::parseFace(std::string_view args) {
             std::string_view rest = token.substr(s1 + 1);
             std::size_t s2 = rest.find('/');
             std::string_view vt = rest.substr(0, s2);
-            if (!vt.empty() && !resolveIndex(vt, uvs_.size(), "coordenada de textura", key.vt)) return false;
+            if (!vt.empty() && !resolveIndex(vt, uvs_.size(), "coordenada de textura", key.vt, true))
+                return false;
             if (s2 != std::string_view::npos) {
                 std::string_view vn = rest.substr(s2 + 1);
                 if (vn.empty() || vn.find('/') != std::string_view::npos)
                     return fail("índice inválido " + inQuotes(token));
-                if (!resolveIndex(vn, normals_.size(), "normal", key.vn)) return false;
+                if (!resolveIndex(vn, normals_.size(), "normal", key.vn, true)) return false;
             } else if (vt.empty()) {
                 return fail("índice inválido " + inQuotes(token));
             }
@@ -410,6 +463,15 @@ bool ObjParser::finish(ObjModel& model) {
         } else if (!handleLine(last)) {
             return false;
         }
+    }
+
+    if (danglingCount_ > 0) {
+        // One warning for the whole file: an exporter that does this once does it on every face.
+        warnings_.push_back(danglingFirst_ +
+                            (danglingCount_ > 1
+                                 ? " (e mais " + std::to_string(danglingCount_ - 1) + " índices assim)"
+                                 : std::string()) +
+                            "; as faces foram mantidas sem essas normais ou coordenadas de textura.");
     }
 
     // One part per object when the file has objects, otherwise one per group name.

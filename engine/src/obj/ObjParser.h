@@ -66,10 +66,12 @@ class ObjParser {
     static constexpr std::uint32_t kEmpty = 0xffffffffu;
 
     bool handleLine(std::string_view line);
+    bool handleOneLine(std::string_view line);
     bool parseLine(std::string_view line);
     bool parseVector(std::string_view args, int minCount, int maxCount, float* out, const char* what);
     bool parseFace(std::string_view args);
-    bool resolveIndex(std::string_view token, std::size_t count, const char* what, std::int32_t& out);
+    bool resolveIndex(std::string_view token, std::size_t count, const char* what, std::int32_t& out,
+                      bool mayDangle = false);
     std::uint32_t vertexFor(Segment& s, const VertexKey& key);
     void growTable(Segment& s);
     Segment* currentSegment();
@@ -84,6 +86,8 @@ class ObjParser {
     std::vector<std::string> warnings_;
     int unknownWarnings_ = 0;
     int lineWarnings_ = 0;
+    std::size_t danglingCount_ = 0;  // normal and texture indices dropped for naming nothing
+    std::string danglingFirst_;      // the message for the first of them, with its line
 
     std::size_t lineNo_ = 0;
     std::string pending_;    // the start of a line cut by the end of a block
