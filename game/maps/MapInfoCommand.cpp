@@ -72,7 +72,10 @@ int runMapInfoCommand(int argc, char** argv, std::ostream& out, std::ostream& er
         return 2;
     }
 
-    engine::ObjReadResult result = engine::ObjReader::read(path);
+    // The parts' geometry and names are all this prints; textures are checked but never decoded.
+    engine::ObjReadOptions options;
+    options.decodeTextures = false;
+    engine::ObjReadResult result = engine::ObjReader::read(path, options);
     if (!result.ok()) {
         err << "rodovia map-info: " << result.error << "\n";
         return 1;

@@ -176,6 +176,22 @@ TEST_F(MapInfoCommand, PrintsThePartsAsJson) {
                 HasSubstr("aviso: m.obj, linha 1: biblioteca de materiais “m.mtl” não encontrada"));
 }
 
+TEST_F(MapInfoCommand, NeverDecodesTextures) {
+    // Only a PNG header claiming 8192×8192 pixels: decoding it would fail (and a real one would cost
+    // 256 MB), reading its header does not.
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0,
+                                    13,   'I', 'H', 'D', 'R',  0,    0,    0x20, 0, 0, 0,
+                                    0x20, 0,   8,   6,   0,    0,    0,    0,    0, 0, 0};
+    write("grande.png", std::string(reinterpret_cast<const char*>(header), sizeof header));
+    write("m.mtl", "newmtl a\nmap_Kd grande.png\nnewmtl b\nmap_Kd sumida.png\n");
+    std::string path =
+        write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nusemtl a\nf 1 2 3\nusemtl b\nf 1 2 3\n");
+    EXPECT_EQ(run({path}), 0) << err_.str();
+    EXPECT_EQ(err_.str(), "aviso: Textura “sumida.png” do material “b” não encontrada.\n");
+    EXPECT_THAT(engine::ObjReader::read(path).model.warnings,
+                ::testing::Contains(HasSubstr("“grande.png” do material “a” está danificada")));
+}
+
 TEST_F(MapInfoCommand, ExitCodesTellLoadFailuresFromBadArguments) {
     std::string good = write("ok.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n");
     std::string bad = write("ruim.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 0\n");

@@ -431,6 +431,52 @@ TEST(ObjReader, MaterialsAndTexturesAreFoundNextToTheirFiles) {
                                          HasSubstr("Material “fantasma” não definido")}));
 }
 
+std::string pngOf(int w, int h, unsigned char shade) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4, shade);
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+        },
+        &out, w, h, 4, pixels.data(), w * 4);
+    return out;
+}
+
+TEST(ObjReader, TexturesAreDecodedWithinABudgetOrOnlyChecked) {
+    std::string obj = "mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\n";
+    std::string mtl;
+    std::map<std::string, std::string> files;
+    for (char c : std::string("abc")) {
+        obj += std::string("usemtl ") + c + "\nf 1 2 3\n";
+        mtl += std::string("newmtl ") + c + "\nmap_Kd " + c + ".png\n";
+        files[std::string(1, c) + ".png"] = pngOf(16, 16, static_cast<unsigned char>(c));
+    }
+    obj += "usemtl sumida\nf 1 2 3\n";
+    mtl += "newmtl sumida\nmap_Kd sumida.png\n";
+    files["a.mtl"] = mtl;
+
+    ObjReadOptions budget;
+    budget.maxTextureBytes = 2 * 16 * 16 * 4;
+    ObjReadResult r = readText(obj, files, budget);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.model.materials.size(), 4u);
+    EXPECT_TRUE(r.model.materials[0].texture && r.model.materials[1].texture);
+    EXPECT_FALSE(r.model.materials[2].texture);
+    EXPECT_THAT(r.model.warnings,
+                ::testing::UnorderedElementsAre(
+                    HasSubstr("“c.png” do material “c” não foi carregada: as texturas do mapa "
+                              "passariam de 2 KB"),
+                    HasSubstr("“sumida.png” do material “sumida” não encontrada")));
+
+    ObjReadOptions headersOnly;
+    headersOnly.decodeTextures = false;
+    r = readText(obj, files, headersOnly);
+    ASSERT_TRUE(r.ok()) << r.error;
+    for (const auto& m : r.model.materials) EXPECT_FALSE(m.texture) << m.name;
+    EXPECT_THAT(r.model.warnings,
+                ::testing::ElementsAre(HasSubstr("“sumida.png” do material “sumida” não encontrada")));
+}
+
 TEST(ObjReader, BrokenLibrariesOnlyWarn) {
     const std::string obj = "mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nusemtl m\nf 1 2 3\n";
     ObjReadResult r = readText(obj, {{"a.mtl", std::string("newmtl m\0\x01\x02", 11)}});

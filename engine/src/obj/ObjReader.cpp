@@ -216,6 +216,14 @@ class MaterialLoader {
                                 " pixels; o limite é " + std::to_string(options_.maxTextureSize) + ".");
             return;
         }
+        if (!options_.decodeTextures) return;
+        const std::uint64_t bytesNeeded = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4u;
+        if (decodedBytes_ + bytesNeeded > options_.maxTextureBytes) {
+            warnings_.push_back(what + " não foi carregada: as texturas do mapa passariam de " +
+                                megabytes(options_.maxTextureBytes) + ".");
+            return;
+        }
+        decodedBytes_ += bytesNeeded;
         std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
             stbi_load_from_memory(data, length, &w, &h, &channels, 4), &stbi_image_free);
         if (!pixels) {
@@ -238,6 +246,7 @@ class MaterialLoader {
     std::vector<LibraryMaterial> library_;
     std::unordered_map<std::string, std::size_t> byName_;
     std::map<std::string, std::shared_ptr<const ObjTexture>> textures_;
+    std::uint64_t decodedBytes_ = 0;
 };
 
 ObjReadResult failure(std::string message) {

@@ -29,7 +29,13 @@ struct ObjReadOptions {
     float maxCoordinate = 1.0e6f;
     // Pixels per side; larger textures are skipped with a warning.
     int maxTextureSize = 8192;
+    // Decoded bytes (4 per pixel) of all of a model's textures together; those past it are skipped with a
+    // warning, so a few lines of MTL cannot ask for gigabytes.
+    std::uint64_t maxTextureBytes = 256ull << 20;
     bool loadTextures = true;
+    // False: textures are still found and their headers checked, with the same warnings, but no pixels are
+    // decoded (for tools that only look at the geometry).
+    bool decodeTextures = true;
     // Fraction done, 0 … 1, reported at least every few megabytes and once at the end.
     std::function<void(float)> progress;
     // When it becomes true the read stops soon after with the message kObjCancelledMessage.
