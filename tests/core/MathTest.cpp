@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -63,6 +66,18 @@ TEST(Curve, HermiteThroughKeysAndHeldEnds) {
     // Slopes bend the segment: out-slope 2 on [0,1] with values 0 → 1 and in-slope 0.
     AnimationCurve bent({{0, 0, 0, 2}, {1, 1, 0, 0}});
     EXPECT_NEAR(bent.Evaluate(0.5f), 0.5f * 0.5f * 0.5f * 2 - 0 + 0.5f, 1e-5);  // h10*2 + h01 = 0.25 + 0.5
+}
+
+TEST(Curve, NaNAndDisorderedKeysStayInsideTheKeys) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    AnimationCurve c({{0, 2, 0, 0}, {1, 3, 0, 0}, {2, 5, 0, 0}});
+    EXPECT_FLOAT_EQ(c.Evaluate(nan), 2);
+    // Keys given out of order or with a NaN time: any key's value or between, never a read outside.
+    AnimationCurve disordered({{5, 1, 0, 0}, {0, 7, 0, 0}, {nan, 4, 0, 0}, {9, 2, 0, 0}});
+    for (float t : {-1.0f, 0.5f, 3.0f, 6.0f, 8.9f, 10.0f, nan}) {
+        const float v = disordered.Evaluate(t);
+        EXPECT_TRUE(std::isfinite(v)) << t;
+    }
 }
 
 TEST(Random, RangesAndDeterminism) {

@@ -23,14 +23,18 @@ void AnimationCurve::AddKey(float time, float value) {
 
 float AnimationCurve::Evaluate(float t) const {
     if (keys.empty()) return 0.0f;
-    if (keys.size() == 1 || t <= keys.front().time) return keys.front().value;
+    // NaN compares false with everything; it is held at the first key like a time before it.
+    if (keys.size() == 1 || !(t > keys.front().time)) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     auto it =
         std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+    // Keys out of order (or with NaN times) can put the search outside the inner spans.
+    if (it == keys.begin()) ++it;
+    if (it == keys.end()) --it;
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float dt = b.time - a.time;
-    if (dt <= 0.0f) return b.value;
+    if (!(dt > 0.0f)) return b.value;
     float s = (t - a.time) / dt;
     float s2 = s * s, s3 = s2 * s;
     float h00 = 2 * s3 - 3 * s2 + 1;
