@@ -80,6 +80,35 @@ TEST_F(SceneFixture, ErrorsNameFileObjectPathAndField) {
     }
 }
 
+TEST_F(SceneFixture, NumbersTheGameCannotComputeWithAreRefused) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects":[{"name":"A","components":[{"type":"Tracer","inner":{"speed":"NaN"}}]}]})",
+         "S.json: A: Tracer:inner.speed: expected a finite number, got \"NaN\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Tracer","inner":{"speed":"-Infinity"}}]}]})",
+         "S.json: A: Tracer:inner.speed: expected a finite number, got \"-Infinity\""},
+        {R"({"objects":[{"name":"A","components":[{"type":"Tracer","offset":[0,1e39,0]}]}]})",
+         "S.json: A: Tracer:offset: number 1e+39 is out of range"},
+        {R"({"objects":[{"name":"A","components":[{"type":"Tracer","curve":[[0,0],[1,"Infinity"]]}]}]})",
+         "S.json: A: Tracer:curve[1]: expected a finite number"},
+        {R"({"objects":[{"name":"Truck","position":[1e39,0,0]}]})", "S.json: Truck: position: number 1e+39"},
+        {R"({"objects":[{"name":"A","children":[{"name":"B","rotation":[0,-3.5e38,0]}]}]})",
+         "S.json: A/B: rotation: number -3.5e+38 is out of range"},
+    };
+    for (const Case& c : cases) {
+        auto errors = load(c.json);
+        ASSERT_FALSE(errors.empty()) << c.json;
+        EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    }
+    // The float range itself is fine.
+    auto errors = load(
+        R"({"objects":[{"name":"A","components":[{"type":"Tracer","offset":[3.4e38,-3.4e38,1e-40]}]}]})");
+    EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
 TEST_F(SceneFixture, BrokenSceneFilesAreReportedNotFatal) {
     write("scenes/Broken.json", "{\"objects\": [ {\"name\": ");
     auto errors = rt->loadSceneNow("Broken");

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -64,17 +66,31 @@ Json saveNumber(double v) {
     return v;
 }
 
+std::string numberText(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+}
+
+// Every number the game reads must be one it can compute with: NaN and the infinities spread through
+// physics and animation (a NaN gear speed stops a truck for good), and a double past the float range
+// turns into one of them when it is narrowed.
 bool readFloat(const Json& j, float& out, LoadContext& ctx) {
     if (j.is_number()) {
-        double d = j.get<double>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            ctx.error("number " + numberText(d) + " is out of range (at most ±3.4e38)");
+            return false;
+        }
         out = static_cast<float>(d);
         return true;
     }
-    if (j.is_string()) {  // "Infinity", "-Infinity", "NaN" are allowed where a number is wanted
-        std::string s = j.get<std::string>();
-        if (s == "Infinity") return out = INFINITY, true;
-        if (s == "-Infinity") return out = -INFINITY, true;
-        if (s == "NaN") return out = NAN, true;
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if (s == "NaN" || s == "Infinity" || s == "-Infinity") {
+            ctx.error("expected a finite number, got \"" + s + "\"");
+            return false;
+        }
     }
     ctx.error("expected a number, got " + std::string(j.type_name()));
     return false;
@@ -144,8 +160,10 @@ const TypeInfo& doubleType() {
     return makeSimple<double, TypeInfo::Kind::Double>(
         "double", [](const double& v) { return saveNumber(v); },
         [](double& v, const Json& j, LoadContext& ctx) {
-            if (j.is_number())
+            if (j.is_number() && std::isfinite(j.get<double>()))
                 v = j.get<double>();
+            else if (j.is_number())
+                ctx.error("number " + numberText(j.get<double>()) + " is out of range");
             else
                 ctx.error("expected a number, got " + std::string(j.type_name()));
         });
