@@ -403,12 +403,12 @@ void VehicleCameras::sway(const Transform& cam, bool automatic, float displaceme
     const float t = Vector3::Cross(body.forward(), Vector3::right()).y;
     const float u = Vector3::Cross(body.right(), cam.forward()).y;
     XIncrementFrstPerson = engine::Mathf::Lerp(
-        XIncrementFrstPerson, alpha * static_cast<float>(-maxHorizontal), dt * displacementSpeed * 0.3f);
+        XIncrementFrstPerson, alpha * -static_cast<float>(maxHorizontal), dt * displacementSpeed * 0.3f);
     yIncrementFrstPerson =
         engine::Mathf::Lerp(yIncrementFrstPerson, -(u * (t * a.z - r * a.x) * displacementSpeed),
                             Clamp(a.magnitude() * 0.05f, 1.0f, 3.0f) * dt);
-    yIncrementFrstPerson =
-        Clamp(yIncrementFrstPerson, -static_cast<float>(maxVertical), static_cast<float>(maxVertical));
+    const float vertical = std::fabs(static_cast<float>(maxVertical));
+    yIncrementFrstPerson = Clamp(yIncrementFrstPerson, -vertical, vertical);
 }
 
 void VehicleCameras::firstPerson(int i, Transform& cam, float dt, float k) {

@@ -2,6 +2,7 @@
 // obstacle probes, and the impact jolt.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "PresentationFixture.h"
@@ -257,6 +258,25 @@ TEST_F(CameraFixture, OrbitalThatFollowsFallsBackThreeSecondsAfterTheLastInput) 
     frames(0.5f);  // following again, its speed ramping up from 0.5
     EXPECT_GT(c.speedLerpFollowOBTS, 1.4f);
     EXPECT_LT(c.speedLerpFollowOBTS, 2.4f);
+}
+
+TEST_F(CameraFixture, InsideViewSwayTakesAnyLimitTheSceneGives) {
+    for (int limit : {INT_MIN, -3, INT_MAX}) {
+        SCOPED_TRACE(limit);
+        RodoVehicleController* v = drive([&](RodoVehicleController& c) {
+            auto& s = c._cameras.cameraSettings.firstPersonCamera;
+            s.enableAutomaticMovement = true;
+            s.maxHorizontalDisplacement = limit;
+            s.maxVerticalDisplacement = limit;
+            addCamera(c, Kind::FirstPerson, {0.4f, 1.2f, 0.5f});
+        });
+        frames(0.5f);
+        auto& c = cams(*v);
+        EXPECT_TRUE(std::isfinite(c.XIncrementFrstPerson));
+        EXPECT_LE(std::fabs(c.yIncrementFrstPerson), std::fabs(static_cast<float>(limit)));
+        rt.Destroy(v->gameObject());
+        rt.frame(kDt);
+    }
 }
 
 TEST_F(CameraFixture, TouchSchemeInvertsTheOrbitWhenAsked) {
