@@ -12,6 +12,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
 #include "game/economy/EconomyTypes.h"
+#include "game/economy/FreightTypes.h"
 #include "game/maps/MapInfoCommand.h"
 #include "game/maps/MapTypes.h"
 #include "game/presentation/PresentationEffectsTypes.h"
@@ -39,6 +40,7 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     registerPresentationEffectsTypes(rt.types());
     registerWorldTypes(rt.types());
     registerEconomyTypes(rt.types());
+    registerFreightTypes(rt.types());
     registerUiTypes(rt.types());
     registerServiceTypes(rt.types());
     installServices(rt, windowed);

@@ -1,0 +1,63 @@
+#include "game/economy/EscolhaCarreta.h"
+
+#include "engine/core/Runtime.h"
+
+namespace game {
+
+namespace {
+
+void show(engine::GameObject* o, bool shown) {
+    if (o && !o->isDestroyed()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void EscolhaCarreta::onStart() {
+    auto wire = [this](engine::Button* b, void (EscolhaCarreta::*fn)()) {
+        if (!b) return;
+        wiring_.push_back({b, b->gameObject()->id(), b->onClick.AddListener([this, fn] { (this->*fn)(); })});
+    };
+    wire(Tora, &EscolhaCarreta::AtivaTora);
+    wire(Bau, &EscolhaCarreta::AtivaBau);
+    wire(BiTrem, &EscolhaCarreta::AtivaBTrem);
+}
+
+void EscolhaCarreta::onDestroy() {
+    engine::Runtime& rt = runtime();
+    for (const Wiring& w : wiring_) {
+        engine::GameObject* o = rt.objectById(w.objectId);
+        if (!o) continue;
+        for (const auto& c : o->components())
+            if (c.get() == w.button && !w.button->isDestroyed()) w.button->onClick.RemoveListener(w.listener);
+    }
+    wiring_.clear();
+}
+
+void EscolhaCarreta::choose(engine::ConfigurableJoint* joint, std::initializer_list<engine::GameObject*> high,
+                            std::initializer_list<engine::GameObject*> low, OffCanvas* bay,
+                            engine::Button* pressed) {
+    if (joint && !joint->isDestroyed()) {
+        joint->connectedBody = Caminhao;
+        joint->pushToSim();
+    }
+    for (engine::GameObject* o : high) show(o, false);
+    for (engine::GameObject* o : low) show(o, true);
+    if (bay) bay->setEnabled(false);
+    if (pressed) show(pressed->gameObject(), false);
+    show(Icone3D, false);
+    if (Oficina) Oficina->setEnabled(false);
+}
+
+void EscolhaCarreta::AtivaTora() {
+    choose(CarretaTora, {PéAltoTora}, {PéBaixoTora}, CT, Tora);
+}
+
+void EscolhaCarreta::AtivaBau() {
+    choose(CarretaBau, {PéAltoBau}, {PéBaixoBau}, CB, Bau);
+}
+
+void EscolhaCarreta::AtivaBTrem() {
+    choose(CarretaBiTrem, {PéAltoBiTrem, PéAltoBiTrem1}, {PéBaixoBiTrem, PéBaixoBiTrem1}, CG, BiTrem);
+}
+
+}  // namespace game
