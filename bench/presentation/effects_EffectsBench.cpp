@@ -25,6 +25,7 @@
 #include "game/presentation/VehicleSkidMarks.h"
 #include "game/presentation/VehicleSounds.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "game/vehicle/VehicleCommands.h"
 #include "game/vehicle/VehicleSceneLink.h"
 #include "game/vehicle/VehicleTypes.h"
 
@@ -175,9 +176,9 @@ void Effects(benchmark::State& state) {
     World w(true);
     RodoVehicleController& v = *w.v;
     game::VehiclePresentation& p = v.presentation();
-    game::VehicleLights::WarningCommand(v);
-    game::VehicleLights::MainLightsCommand(v);
-    game::VehicleLights::ExtraLightsCommand(v);
+    game::VehicleCommands::ToggleHazards(v);
+    game::VehicleCommands::CycleMainLights(v);
+    game::VehicleCommands::ToggleExtraLights(v);
     for (auto _ : state) {
         p.sounds(v);
         p.lights(v);

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Light.h"
 #include "game/presentation/PresentationChain.h"
+#include "game/vehicle/VehicleCommands.h"
 
 namespace game {
 
@@ -83,80 +84,33 @@ void VehicleLights::lights(RodoVehicleController& v) {
 // ---------------------------------------------------------------------------------------------------------
 // Commands.
 
-void VehicleLights::MainLightsCommand(RodoVehicleController& v) {
-    if (v.lowLightOn && v.highLightOn) return;
-    if (!v.lowLightOn && !v.highLightOn) {
-        v.lowLightOn = true;
-        v.brakeLightsIntensity = 0.5f;
-    } else if (v.lowLightOn) {
-        v.lowLightOn = false;
-        v.highLightOn = true;
-        v.brakeLightsIntensity = 0.5f;
-    } else {
-        v.highLightOn = false;
-        v.brakeLightsIntensity = 0;
-    }
-}
-
-void VehicleLights::HeadLightsCommand(RodoVehicleController& v) {
-    v.headlightsOn = !v.headlightsOn;
-}
-
-void VehicleLights::RightSignalCommand(RodoVehicleController& v) {
-    if (v.alertOn) return;
-    v.rightBlinkersOn = !v.rightBlinkersOn;
-    v.leftBlinkersOn = false;
-    v.disableBlinkers1 = v.rightBlinkersOn;
-}
-
-void VehicleLights::LeftSignalCommand(RodoVehicleController& v) {
-    if (v.alertOn) return;
-    v.leftBlinkersOn = !v.leftBlinkersOn;
-    v.rightBlinkersOn = false;
-    v.disableBlinkers1 = v.leftBlinkersOn;
-}
-
-void VehicleLights::WarningCommand(RodoVehicleController& v) {
-    v.alertOn = !v.alertOn;
-    v.rightBlinkersOn = v.alertOn;
-    v.leftBlinkersOn = v.alertOn;
-}
-
-void VehicleLights::ExtraLightsCommand(RodoVehicleController& v) {
-    v.extraLightsOn = !v.extraLightsOn;
-}
-
 bool VehicleLights::aiInControl() const {
     return vehicle_ && vehicle_->_AISettings._enableTheUseOfAI && vehicle_->_AISettings._AIisInControl;
 }
 
 void VehicleLights::AIMainLights() {
-    if (aiInControl()) MainLightsCommand(*vehicle_);
+    if (aiInControl()) VehicleCommands::CycleMainLights(*vehicle_);
 }
 void VehicleLights::AIHeadLights() {
-    if (aiInControl()) HeadLightsCommand(*vehicle_);
+    if (aiInControl()) VehicleCommands::ToggleHeadlights(*vehicle_);
 }
 void VehicleLights::AIFlashesRightAlert() {
-    if (aiInControl()) RightSignalCommand(*vehicle_);
+    if (aiInControl()) VehicleCommands::RightIndicator(*vehicle_);
 }
 void VehicleLights::AIFlashesLeftAlert() {
-    if (aiInControl()) LeftSignalCommand(*vehicle_);
+    if (aiInControl()) VehicleCommands::LeftIndicator(*vehicle_);
 }
 void VehicleLights::AIWarningLight() {
-    if (aiInControl()) WarningCommand(*vehicle_);
+    if (aiInControl()) VehicleCommands::ToggleHazards(*vehicle_);
 }
 void VehicleLights::AIExtraLights() {
-    if (aiInControl()) ExtraLightsCommand(*vehicle_);
+    if (aiInControl()) VehicleCommands::ToggleExtraLights(*vehicle_);
 }
 void VehicleLights::AIHornInput() {
-    if (aiInControl()) vehicle_->hornIsOn = true;
+    if (aiInControl()) VehicleCommands::Horn(*vehicle_);
 }
 void VehicleLights::AISuspensionHeight() {
-    if (!aiInControl()) return;
-    SuspensionAdjustmentClass& s = vehicle_->_suspension;
-    if (s.vehicleCustomHeights.empty()) return;
-    const int next = s.indexCustomSuspensionHeight + 1;
-    s.indexCustomSuspensionHeight = next >= static_cast<int>(s.vehicleCustomHeights.size()) ? 0 : next;
+    if (aiInControl()) VehicleCommands::NextSuspensionHeight(*vehicle_);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // It sits on the vehicle's root object next to `RodoVehicleController`, whose `_lights` record and light
 // flags it reads, and joins the vehicle's presentation when created: the vehicle switches everything off
 // at start, prepares the light sources, and once per frame has the flags turned into intensities, ranges
-// and the lit or unlit lamp models. The light commands are here too, for keys, touch buttons and an
-// automatic driver.
+// and the lit or unlit lamp models. An automatic driver's light commands are here too (the commands
+// themselves are game/vehicle/VehicleCommands.h).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,15 +22,7 @@ namespace game {
 class VehicleLights : public engine::Component, public VehiclePresentation {
     RV_COMPONENT(VehicleLights)
   public:
-    // ---- the commands (keys, touch buttons); each acts on the vehicle's flags only
-    static void MainLightsCommand(RodoVehicleController& v);
-    static void HeadLightsCommand(RodoVehicleController& v);
-    static void RightSignalCommand(RodoVehicleController& v);
-    static void LeftSignalCommand(RodoVehicleController& v);
-    static void WarningCommand(RodoVehicleController& v);
-    static void ExtraLightsCommand(RodoVehicleController& v);
-
-    // ---- the same for an automatic driver, only while it is allowed and in control
+    // ---- the vehicle commands for an automatic driver, only while it is allowed and in control
     void AIMainLights();
     void AIHeadLights();
     void AIFlashesRightAlert();

@@ -1,8 +1,11 @@
 // RodoSceneController: the keyboard routing to the driven vehicle.
 #include "game/scene/RodoSceneController.h"
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "game/vehicle/VehicleCommands.h"
 
 namespace game {
 
@@ -34,97 +37,44 @@ void RodoSceneController::SetCurrentVehicleInputs() {
     }
     const Controls& c = controls;
     if (keyDown(c.enable_manualOrAutoGears_Input_key, c.manualOrAutoGears))
-        v->automaticGears = !v->automaticGears;
+        VehicleCommands::ToggleAutomaticGears(*v);
 
+    // The automatic gearbox holds the hand brake while the key is down; the manual one toggles it.
     if (c.enable_handBrakeInput_Input_key) {
         if (v->automaticGears)
             v->handBrakeTrue = Input::GetKey(c.handBrakeInput);
         else if (Input::GetKeyDown(c.handBrakeInput))
-            v->handBrakeTrue = !v->handBrakeTrue;
+            VehicleCommands::ToggleHandBrake(*v);
     }
 
     if (!v->automaticGears) {
-        if (keyDown(c.enable_increasedGear_Input_key, c.increasedGear) &&
-            v->currentGear < v->_vehicleTorque.numberOfGears && !v->changinGears)
-            v->ChangeGears(v->currentGear + 1);
-        if (keyDown(c.enable_decreasedGear_Input_key, c.decreasedGear) && v->currentGear >= 0 &&
-            !v->changinGears)
-            v->ChangeGears(v->currentGear - 1);
+        if (keyDown(c.enable_increasedGear_Input_key, c.increasedGear)) VehicleCommands::GearUp(*v);
+        if (keyDown(c.enable_decreasedGear_Input_key, c.decreasedGear)) VehicleCommands::GearDown(*v);
     }
 
-    if (keyDown(c.enable_hornInput_Input_key, c.hornInput)) v->hornIsOn = true;
+    if (keyDown(c.enable_hornInput_Input_key, c.hornInput)) VehicleCommands::Horn(*v);
+    if (keyDown(c.enable_switchingCameras_Input_key, c.switchingCameras)) VehicleCommands::NextCamera(*v);
 
-    if (keyDown(c.enable_switchingCameras_Input_key, c.switchingCameras)) {
-        if (v->indexCamera < v->cameraCount() - 1)
-            ++v->indexCamera;
-        else
-            v->indexCamera = 0;
-        v->EnableCameras(v->indexCamera);
+    // Throttle alone starts a stopped engine when the vehicle allows it.
+    if (c.enable_startTheVehicle_Input_key) {
+        if (Input::GetKeyDown(c.startTheVehicle))
+            VehicleCommands::StartOrStopEngine(*v);
+        else if (!v->theEngineIsRunning && std::abs(verticalInput) > 0.5f &&
+                 v->_vehicleSettings.turnOnWhenAccelerating)
+            VehicleCommands::StartOrStopEngine(*v);
     }
 
-    if (c.enable_startTheVehicle_Input_key && v->youCanCall) {
-        bool startKey = Input::GetKeyDown(c.startTheVehicle);
-        if (!v->theEngineIsRunning) {
-            bool byThrottle = std::abs(verticalInput) > 0.5f && v->_vehicleSettings.turnOnWhenAccelerating;
-            if (startKey || byThrottle) v->TryStartEngine();
-        } else if (startKey) {
-            v->StartEngineSequence(false);
-        }
-    }
-
-    if (keyDown(c.enable_changeSuspensionHeight_Input_key, c.changeSuspensionHeight) &&
-        !v->_suspension.vehicleCustomHeights.empty()) {
-        int n = static_cast<int>(v->_suspension.vehicleCustomHeights.size());
-        v->_suspension.indexCustomSuspensionHeight = (v->_suspension.indexCustomSuspensionHeight + 1) % n;
-    }
-
-    if (keyDown(c.enable_mainLightsInput_Input_key, c.mainLightsInput)) {
-        if (!v->lowLightOn && !v->highLightOn) {
-            v->lowLightOn = true;
-            v->brakeLightsIntensity = 0.5f;
-        } else if (v->lowLightOn && !v->highLightOn) {
-            v->lowLightOn = false;
-            v->highLightOn = true;
-            v->brakeLightsIntensity = 0.5f;
-        } else if (!v->lowLightOn && v->highLightOn) {
-            v->highLightOn = false;
-            v->brakeLightsIntensity = 0.0f;
-        }
-    }
-
-    if (keyDown(c.enable_headlightsInput_Input_key, c.headlightsInput)) v->headlightsOn = !v->headlightsOn;
-
-    if (keyDown(c.enable_flashesRightAlert_Input_key, c.flashesRightAlert) && !v->alertOn) {
-        if (!v->rightBlinkersOn) {
-            v->rightBlinkersOn = true;
-            v->leftBlinkersOn = false;
-            v->disableBlinkers1 = true;
-        } else {
-            v->rightBlinkersOn = false;
-            v->leftBlinkersOn = false;
-            v->disableBlinkers1 = false;
-        }
-    }
-    if (keyDown(c.enable_flashesLeftAlert_Input_key, c.flashesLeftAlert) && !v->alertOn) {
-        if (!v->leftBlinkersOn) {
-            v->leftBlinkersOn = true;
-            v->rightBlinkersOn = false;
-            v->disableBlinkers1 = true;
-        } else {
-            v->leftBlinkersOn = false;
-            v->rightBlinkersOn = false;
-            v->disableBlinkers1 = false;
-        }
-    }
-
-    if (keyDown(c.enable_warningLightsInput_Input_key, c.warningLightsInput)) {
-        v->alertOn = !v->alertOn;
-        v->rightBlinkersOn = v->alertOn;
-        v->leftBlinkersOn = v->alertOn;
-    }
-
+    if (keyDown(c.enable_changeSuspensionHeight_Input_key, c.changeSuspensionHeight))
+        VehicleCommands::NextSuspensionHeight(*v);
+    if (keyDown(c.enable_mainLightsInput_Input_key, c.mainLightsInput)) VehicleCommands::CycleMainLights(*v);
+    if (keyDown(c.enable_headlightsInput_Input_key, c.headlightsInput)) VehicleCommands::ToggleHeadlights(*v);
+    if (keyDown(c.enable_flashesRightAlert_Input_key, c.flashesRightAlert))
+        VehicleCommands::RightIndicator(*v);
+    if (keyDown(c.enable_flashesLeftAlert_Input_key, c.flashesLeftAlert)) VehicleCommands::LeftIndicator(*v);
+    if (keyDown(c.enable_warningLightsInput_Input_key, c.warningLightsInput))
+        VehicleCommands::ToggleHazards(*v);
     if (keyDown(c.enable_extraLightsInput_Input_key, c.extraLightsInput))
-        v->extraLightsOn = !v->extraLightsOn;
+        VehicleCommands::ToggleExtraLights(*v);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "game/scene/OnScreenSteeringWheel.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "game/vehicle/VehicleCommands.h"
 
 namespace game {
 
@@ -141,74 +142,47 @@ RodoVehicleController* RodoSceneController::drivenVehicle() const {
 
 void RodoSceneController::Mobile_ManualOrAutoGearsButton() {
     if (error || !controls.enable_manualOrAutoGears_Button_Mobile) return;
-    if (RodoVehicleController* v = drivenVehicle()) v->automaticGears = !v->automaticGears;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::ToggleAutomaticGears(*v);
 }
 
 void RodoSceneController::Mobile_IncreasedGearButton() {
     if (error || !controls.enable_increasedGear_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (v && v->currentGear < v->_vehicleTorque.numberOfGears && !v->changinGears)
-        v->ChangeGears(v->currentGear + 1);
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::GearUp(*v);
 }
 
 void RodoSceneController::Mobile_DecreasedGearButton() {
     if (error || !controls.enable_decreasedGear_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (v && v->currentGear >= 0 && !v->changinGears) v->ChangeGears(v->currentGear - 1);
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::GearDown(*v);
 }
 
 void RodoSceneController::Mobile_FlashesRightAlertButton() {
     if (error || !controls.enable_flashesRightAlert_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (!v || v->alertOn) return;
-    v->rightBlinkersOn = !v->rightBlinkersOn;
-    v->leftBlinkersOn = false;
-    v->disableBlinkers1 = v->rightBlinkersOn;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::RightIndicator(*v);
 }
 
 void RodoSceneController::Mobile_FlashesLeftAlertButton() {
     if (error || !controls.enable_flashesLeftAlert_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (!v || v->alertOn) return;
-    v->leftBlinkersOn = !v->leftBlinkersOn;
-    v->rightBlinkersOn = false;
-    v->disableBlinkers1 = v->leftBlinkersOn;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::LeftIndicator(*v);
 }
 
 void RodoSceneController::Mobile_MainLightsButton() {
     if (error || !controls.enable_mainLightsInput_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (!v) return;
-    if (!v->lowLightOn && !v->highLightOn) {
-        v->lowLightOn = true;
-        v->brakeLightsIntensity = 0.5f;
-    } else if (v->lowLightOn && !v->highLightOn) {
-        v->lowLightOn = false;
-        v->highLightOn = true;
-        v->brakeLightsIntensity = 0.5f;
-    } else if (!v->lowLightOn && v->highLightOn) {
-        v->highLightOn = false;
-        v->brakeLightsIntensity = 0.0f;
-    }
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::CycleMainLights(*v);
 }
 
 void RodoSceneController::Mobile_ExtraLightsButton() {
     if (error || !controls.enable_extraLightsInput_Button_Mobile) return;
-    if (RodoVehicleController* v = drivenVehicle()) v->extraLightsOn = !v->extraLightsOn;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::ToggleExtraLights(*v);
 }
 
 void RodoSceneController::Mobile_HeadLightsButton() {
     if (error || !controls.enable_headlightsInput_Button_Mobile) return;
-    if (RodoVehicleController* v = drivenVehicle()) v->headlightsOn = !v->headlightsOn;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::ToggleHeadlights(*v);
 }
 
 void RodoSceneController::Mobile_WarningLightsButton() {
     if (error || !controls.enable_warningLightsInput_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (!v) return;
-    v->alertOn = !v->alertOn;
-    v->rightBlinkersOn = v->alertOn;
-    v->leftBlinkersOn = v->alertOn;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::ToggleHazards(*v);
 }
 
 void RodoSceneController::Mobile_ReloadSceneButton() {
@@ -224,12 +198,7 @@ void RodoSceneController::Mobile_PauseButton() {
 
 void RodoSceneController::Mobile_StartTheVehicleButton() {
     if (error || !controls.enable_startTheVehicle_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (!v || !v->youCanCall) return;
-    if (v->theEngineIsRunning)
-        v->StartEngineSequence(false);
-    else
-        v->TryStartEngine();  // only with fuel left
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::StartOrStopEngine(*v);
 }
 
 void RodoSceneController::Mobile_EnterAndExitButton() {
@@ -248,31 +217,22 @@ void RodoSceneController::Mobile_EnterAndExitButton() {
 
 void RodoSceneController::Mobile_HornButton() {
     if (error || !controls.enable_hornInput_Button_Mobile) return;
-    if (RodoVehicleController* v = drivenVehicle()) v->hornIsOn = true;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::Horn(*v);
 }
 
 void RodoSceneController::Mobile_HandBrakeButton() {
     if (error || !controls.enable_handBrakeInput_Button_Mobile) return;
-    if (RodoVehicleController* v = drivenVehicle()) v->handBrakeTrue = !v->handBrakeTrue;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::ToggleHandBrake(*v);
 }
 
 void RodoSceneController::Mobile_SwitchingCamerasInputButton() {
     if (error || !controls.enable_switchingCameras_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (!v) return;
-    if (v->indexCamera < v->cameraCount() - 1)
-        ++v->indexCamera;
-    else
-        v->indexCamera = 0;
-    v->EnableCameras(v->indexCamera);
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::NextCamera(*v);
 }
 
 void RodoSceneController::Mobile_ChangeSuspensionHeightInputButton() {
     if (error || !controls.enable_changeSuspensionHeight_Button_Mobile) return;
-    RodoVehicleController* v = drivenVehicle();
-    if (!v || v->_suspension.vehicleCustomHeights.empty()) return;
-    const int n = static_cast<int>(v->_suspension.vehicleCustomHeights.size());
-    v->_suspension.indexCustomSuspensionHeight = (v->_suspension.indexCustomSuspensionHeight + 1) % n;
+    if (RodoVehicleController* v = drivenVehicle()) VehicleCommands::NextSuspensionHeight(*v);
 }
 
 }  // namespace game

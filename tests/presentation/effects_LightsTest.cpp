@@ -6,12 +6,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputTypes.h"
 #include "game/presentation/Luzes.h"
+#include "game/vehicle/VehicleCommands.h"
 
 namespace {
 
 using effects_test::EffectsFixture;
 using game::RodoVehicleController;
 using game::VehicleLights;
+namespace VehicleCommands = game::VehicleCommands;
 
 struct Lamps {
     engine::GameObject *mainSrc, *low, *high, *mainOff;
@@ -86,7 +88,7 @@ TEST_F(LightsTest, MainLightsCycleOffLowHighOffLow) {
                           {false, false, 0, 0, 0},
                           {true, false, 1.5f, 15, 0.5f}};
     for (const Step& s : steps) {
-        VehicleLights::MainLightsCommand(*car);
+        VehicleCommands::CycleMainLights(*car);
         rt.frame(kDt);
         EXPECT_EQ(car->lowLightOn, s.low);
         EXPECT_EQ(car->highLightOn, s.high);
@@ -106,15 +108,15 @@ TEST_F(LightsTest, MainLightsCycleOffLowHighOffLow) {
 }
 
 TEST_F(LightsTest, HazardsOverrideSignalsAndLeaveBothOff) {
-    VehicleLights::WarningCommand(*car);
+    VehicleCommands::ToggleHazards(*car);
     EXPECT_TRUE(car->rightBlinkersOn && car->leftBlinkersOn);
-    VehicleLights::RightSignalCommand(*car);
+    VehicleCommands::RightIndicator(*car);
     EXPECT_TRUE(car->rightBlinkersOn && car->leftBlinkersOn);
     EXPECT_FALSE(car->disableBlinkers1);  // hazards never self-cancel
-    VehicleLights::WarningCommand(*car);
+    VehicleCommands::ToggleHazards(*car);
     EXPECT_FALSE(car->rightBlinkersOn || car->leftBlinkersOn);
-    VehicleLights::LeftSignalCommand(*car);
-    VehicleLights::RightSignalCommand(*car);
+    VehicleCommands::LeftIndicator(*car);
+    VehicleCommands::RightIndicator(*car);
     EXPECT_TRUE(car->rightBlinkersOn);
     EXPECT_FALSE(car->leftBlinkersOn);
     EXPECT_TRUE(car->disableBlinkers1);
@@ -122,7 +124,7 @@ TEST_F(LightsTest, HazardsOverrideSignalsAndLeaveBothOff) {
 
 TEST_F(LightsTest, SignalCancelsAfterATurnInItsDirectionOnly) {
     car->EnterInVehicle(true);
-    VehicleLights::RightSignalCommand(*car);
+    VehicleCommands::RightIndicator(*car);
     car->horizontalInput = -1;  // a left turn does not cancel a right signal
     frames(1.5f);
     car->horizontalInput = 0;
@@ -141,7 +143,7 @@ TEST_F(LightsTest, SignalCancelsAfterATurnInItsDirectionOnly) {
 }
 
 TEST_F(LightsTest, SignalLampIsLitOnlyWhileThePulseIsAtLeastPointFour) {
-    VehicleLights::LeftSignalCommand(*car);
+    VehicleCommands::LeftIndicator(*car);
     int lit = 0, dark = 0;
     for (int i = 0; i < 126; ++i) {  // two periods of 1.05 s
         rt.frame(kDt);
@@ -159,8 +161,8 @@ TEST_F(LightsTest, SignalLampIsLitOnlyWhileThePulseIsAtLeastPointFour) {
 
 TEST_F(LightsTest, ParkedVehicleKeepsPulsingButShowsNoReverseLight) {
     car->currentGear = -1;
-    VehicleLights::WarningCommand(*car);
-    VehicleLights::ExtraLightsCommand(*car);
+    VehicleCommands::ToggleHazards(*car);
+    VehicleCommands::ToggleExtraLights(*car);
     car->_lights.extraLights.lightEffect = game::ExtraLightsClass::TipoLuz::Siren;
     frames(0.3f);
     EXPECT_TRUE(light(l.rightSrc).enabled());
@@ -176,7 +178,7 @@ TEST_F(LightsTest, ParkedVehicleKeepsPulsingButShowsNoReverseLight) {
 }
 
 TEST_F(LightsTest, ContinuousExtraLightShinesAtOne) {
-    VehicleLights::ExtraLightsCommand(*car);
+    VehicleCommands::ToggleExtraLights(*car);
     rt.frame(kDt);
     EXPECT_FLOAT_EQ(light(l.extraSrc).intensity, 1);
     EXPECT_TRUE(l.extraOn->activeSelf());
@@ -200,7 +202,7 @@ TEST_F(LightsTest, BrakeLampsFollowThePedalThatBrakesInTheGearboxDirection) {
         EXPECT_FLOAT_EQ(car->brakeLightIntensityParameter, c.expected) << c.gear << " " << c.input;
         EXPECT_EQ(l.brakeOn->activeSelf(), c.expected > 0);
     }
-    VehicleLights::MainLightsCommand(*car);
+    VehicleCommands::CycleMainLights(*car);
     car->currentGear = -1;
     car->verticalInput = -1;
     driver.LightsManager();
@@ -228,7 +230,7 @@ TEST_F(LightsTest, DisabledLightDriverLeavesEveryLampAsStartLeftIt) {
         {10, 0.8f, 0});
     dark->EnterInVehicle(true);
     rt.frame(kDt);
-    VehicleLights::MainLightsCommand(*dark);
+    VehicleCommands::CycleMainLights(*dark);
     frames(0.2f);
     EXPECT_FALSE(light(dark->_lights.mainLights.lights[0]).enabled());
     EXPECT_FALSE(dark->rodovs_useMainLights);
