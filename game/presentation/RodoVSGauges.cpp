@@ -21,8 +21,12 @@ void show(engine::Component* c, bool on) {
 
 }  // namespace
 
-std::string RodoVSGauges::gearLabel(int gear) {
-    return gear < 0 ? std::string("R") : "D" + std::to_string(gear);
+std::string RodoVSGauges::gearLabel(int gear, bool automatic) {
+    if (gear < 0) return "R";
+    // "D" is the automatic gearbox's drive range; a manual gearbox shows the gear itself, "N" when out of
+    // gear.
+    if (automatic) return "D" + std::to_string(gear);
+    return gear == 0 ? std::string("N") : std::to_string(gear);
 }
 
 bool RodoVSGauges::findChildren() {
@@ -89,7 +93,7 @@ void RodoVSGauges::RefreshTexts() {
     kmhText->text = std::to_string(vehicleKmh) + " km/h";
     mphText->text = std::to_string(static_cast<int>(static_cast<float>(vehicleKmh) * 0.621371f));
     rpmText->text = std::to_string(vehicleCurrentRpm) + " rpm";
-    gearText->text = gearLabel(vehicleCurrentGear);
+    gearText->text = gearLabel(vehicleCurrentGear, autoGears);
     show(damageText, enableDamageText);
     damageText->text = "Damage: " + std::to_string(static_cast<int>(vehiclePercentDamage * 100.0f)) + "%";
     show(autoGearsText, autoGears);

@@ -53,8 +53,9 @@ class RodoVSGauges : public engine::Component {
     engine::Vector3 startEulerAnglesRpmPointer;
     engine::Vector3 startEulerAnglesFuelPointer;
 
-    // The gear as the panel and the dashboard show it: "R" in reverse, otherwise "D" and the number.
-    static std::string gearLabel(int gear);
+    // The gear as the panel and the dashboard show it: "R" in reverse; "D" and the number with the automatic
+    // gearbox, the number (or "N") with the manual one.
+    static std::string gearLabel(int gear, bool automatic = true);
     // Refreshes the texts now (the frame does it every 0.1 s).
     void RefreshTexts();
 

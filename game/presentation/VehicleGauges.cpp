@@ -164,7 +164,7 @@ void VehicleGauges::model2(float dt) {
          Clamp01(emptiness()) * 135.0f * m2.FuelPointerRotationFactor);
     if (m2.gearText)
         if (auto* t = m2.gearText->GetComponent<engine::Text>())
-            t->text = RodoVSGauges::gearLabel(v.currentGear);
+            t->text = RodoVSGauges::gearLabel(v.currentGear, v.automaticGears);
 }
 
 }  // namespace game

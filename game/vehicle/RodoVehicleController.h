@@ -330,6 +330,9 @@ class RodoVehicleController : public engine::Component {
     int pendingAutoShifts_ = 0;
     int pendingThrottleUpShiftGear_ = 0;  // target gear of a running throttle up-shift, 0 when none
     bool fuelSaving_ = true;              // false when the vehicle has no fuel key
+    // The tank's level in double: a frame's burn at idle is below a float's step at 300 litres, so
+    // subtracting it from `currentFuelLiters` itself would round most frames away.
+    double fuelLitersExact_ = 0;
 };
 
 void rvDescribe(engine::RecordBuilder<RodoVehicleController>& b, RodoVehicleController*);

@@ -153,8 +153,11 @@ void RodoVehicleController::FuelManager() {
         currentFuelLiters = static_cast<float>(_fuel.capacityInLiters);
         return;
     }
-    currentFuelLiters -= laws::fuelBurn(_fuel.consumption, pitchAUDforRPM, _sounds.speedOfEngineSound,
-                                        engine::Time::deltaTime());
+    // A level set from outside (a refill, a loaded value) since the last frame takes over.
+    if (static_cast<float>(fuelLitersExact_) != currentFuelLiters) fuelLitersExact_ = currentFuelLiters;
+    fuelLitersExact_ -= laws::fuelBurn(_fuel.consumption, pitchAUDforRPM, _sounds.speedOfEngineSound,
+                                       engine::Time::deltaTime());
+    currentFuelLiters = static_cast<float>(fuelLitersExact_);
     if (currentFuelLiters <= 0) {
         currentFuelLiters = 0;
         StartEngineSequence(false);

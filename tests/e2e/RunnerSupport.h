@@ -20,8 +20,9 @@ struct Result {
     std::string out;  // stdout and stderr together
 };
 
-inline Result run(const std::string& args) {
-    std::string cmd = rodovia() + " " + args + " 2>&1";
+// `prefix` goes before the binary (an `env …` to change what the game finds around it).
+inline Result run(const std::string& args, const std::string& prefix = "") {
+    std::string cmd = (prefix.empty() ? "" : prefix + " ") + rodovia() + " " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -77,7 +77,9 @@ TEST_F(GaugeFixture, PanelTextsIconsAndNeedlesFromTheWrittenValues) {
     const Case cases[] = {
         {100, 2200, 3, 0.1f, 0.25f, 0.5f, false, true, true, "100 km/h", "62", "2200 rpm", "D3", false},
         {0, 700, -1, 0.6f, 0, 0, true, true, false, "0 km/h", "0", "700 rpm", "R", true},
-        {500, 12000, 13, 1.5f, 2, 3, false, false, false, "420 km/h", "260", "9000 rpm", "D12", true},
+        {500, 12000, 13, 1.5f, 2, 3, false, false, false, "420 km/h", "260", "9000 rpm", "12", true},
+        {40, 1500, 0, 0, 0, 0, false, false, false, "40 km/h", "24", "1500 rpm", "N",
+         false},  // manual, neutral
         {-20, -5, 0, -1, -1, -1, false, false, true, "0 km/h", "0", "0 rpm", "D0", false},
     };
     RodoVSGauges* p = panel();

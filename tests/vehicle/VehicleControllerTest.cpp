@@ -16,6 +16,7 @@
 #include "engine/store/PrefStore.h"
 #include "game/vehicle/RodoAIFollowTargetExample.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "game/vehicle/VehicleLaws.h"
 #include "game/vehicle/VehicleSceneLink.h"
 #include "game/vehicle/VehicleTypes.h"
 
@@ -205,6 +206,27 @@ TEST_F(VehicleFixture, FuelIsReadBackAndSavedEveryTempoParaSalvarSeconds) {
     v->currentFuelLiters = 20;
     frames(5.0f);
     EXPECT_FLOAT_EQ(rt.prefs().getFloat("CarFuel"), 20);
+}
+
+// A 300-litre tank idling for a minute burns what the law says: each frame's burn is far below a float's
+// step at that level, so it must not be rounded away frame by frame.
+TEST_F(VehicleFixture, IdleBurnFromABigTankFollowsTheLaw) {
+    ground();
+    auto* v = vehicle("Truck", {0, 0.8f, 0}, [](RodoVehicleController& c) {
+        c._fuel.capacityInLiters = 300;
+        c._fuel.infinityFuel = false;
+    });
+    frames(0.05f);
+    drive(v);
+    ASSERT_FLOAT_EQ(v->currentFuelLiters, 300);
+    double expected = 0;
+    for (int i = 0; i < 3600; ++i) {
+        rt.frame(kDt);
+        expected +=
+            game::laws::fuelBurn(v->_fuel.consumption, v->pitchAUDforRPM, v->_sounds.speedOfEngineSound, kDt);
+    }
+    ASSERT_GT(expected, 0.0);
+    EXPECT_NEAR(300.0 - v->currentFuelLiters, expected, expected * 0.005);
 }
 
 // ---- control states ---------------------------------------------------------------------------------

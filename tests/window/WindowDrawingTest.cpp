@@ -2,6 +2,11 @@
 // the input backend, drawn widgets cover the pixels their rectangles say, and the window keeps its own keys.
 #include <imgui.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "WindowTestSupport.h"
 #include "engine/input/Button.h"
 #include "engine/input/Image.h"
@@ -93,11 +98,38 @@ TEST_F(WindowDrawing, WindowKeysStayWithTheWindow) {
 }
 
 TEST_F(WindowDrawing, TheInterfaceFontHasEveryPortugueseLetter) {
+    frame();  // the atlas is baked on the first drawn frame
     ImFont* font = ImGui::GetIO().FontDefault;
     ASSERT_NE(font, nullptr);
     EXPECT_TRUE(window_->fontWarning().empty()) << window_->fontWarning();
     for (ImWchar c : {u'ç', u'ã', u'õ', u'é', u'ê', u'á', u'à', u'í', u'ó', u'ô', u'ú', u'Ç', u'Ã', u'É'})
         EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << "U+" << std::hex << static_cast<int>(c);
+}
+
+// Every character beyond ASCII in the scene and template files (button arrows, the minus of a manual gear,
+// curly quotes, accents) has a glyph of its own: a missing one is drawn as "?".
+TEST_F(WindowDrawing, TheInterfaceFontDrawsEveryCharacterTheContentWrites) {
+    frame();
+    ImFont* font = ImGui::GetIO().FontDefault;
+    std::set<unsigned> used = {0x2026, 0x2212};  // "…" and "−", written by the code
+    for (auto& e :
+         std::filesystem::recursive_directory_iterator(std::string(RODOVIA_SOURCE_DIR) + "/content")) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const std::string s = ss.str();
+        for (size_t i = 0; i < s.size(); ++i) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            if (b < 0xC0) continue;
+            const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+            unsigned c = b & (0x3F >> extra);
+            for (int k = 1; k <= extra && i + k < s.size(); ++k) c = (c << 6) | (s[i + k] & 0x3F);
+            used.insert(c);
+        }
+    }
+    for (unsigned c : used)
+        EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << "U+" << std::hex << c;
 }
 
 TEST(UiFont, AMissingFontFileFallsBackToTheBuiltInFontWithAWarning) {

@@ -1,9 +1,13 @@
 #include "OpenAlBackend.h"
 
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -24,10 +28,42 @@ void toAl(const Vector3& v, ALfloat out[3]) {
     out[2] = -v.z;
 }
 
+// Points standard error at /dev/null while it lives. Probing for a device, OpenAL Soft and the ALSA library
+// under it print their own diagnostics there; a machine without a sound card gets one line from the game
+// instead of a screenful of theirs.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    // Its later warnings (a device lost while playing) would go to the player's terminal too; they are not
+    // the player's business. An explicit setting wins.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    ALCdevice* device = nullptr;
+    {
+        QuietStandardError quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) {
         error = "no sound device";
         return nullptr;

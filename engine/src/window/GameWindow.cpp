@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/input/Input.h"
 #include "engine/window/SdlInputBackend.h"
@@ -25,6 +26,17 @@ std::unique_ptr<GameWindow> GameWindow::create(const WindowOptions& options, std
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->context_ = GlContext::create(gl, error);
     if (!w->context_) return nullptr;
+    // With no display SDL falls back to a driver that draws nowhere: the game would run unseen, at full
+    // speed, until killed. Those drivers are for tests and the runner, which ask for them by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strstr(asked, driver))) {
+        error =
+            "there is no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY reaches one); "
+            "without a display, run a scene with --headless";
+        return nullptr;
+    }
     // Controllers and their sensors are optional: a machine without them still plays.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 #if SDL_VERSION_ATLEAST(2, 0, 9)

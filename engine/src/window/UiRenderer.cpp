@@ -69,6 +69,21 @@ Vector2 squareExit(Vector2 pivot, float a) {
 
 constexpr float kPi = 3.14159265358979f;
 
+const ImWchar* glyphRanges() {
+    // Latin-1 holds every letter Portuguese needs; the rest is what the interface writes besides letters:
+    // dashes, curly quotes and the ellipsis, the minus of a manual gear, the arrows and triangles of the
+    // touch buttons.
+    static const ImWchar kRanges[] = {
+        0x0020, 0x00FF,  // Basic Latin, Latin-1 Supplement
+        0x2010, 0x205E,  // General Punctuation
+        0x2190, 0x21FF,  // Arrows
+        0x2212, 0x2212,  // minus sign
+        0x25A0, 0x25FF,  // Geometric Shapes
+        0,
+    };
+    return kRanges;
+}
+
 }  // namespace
 
 ImFont* UiRenderer::loadFont(ImFontAtlas& atlas, const std::string& path, std::string& warning) {
@@ -76,9 +91,7 @@ ImFont* UiRenderer::loadFont(ImFontAtlas& atlas, const std::string& path, std::s
     if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
         ImFontConfig config;
         config.OversampleH = 2;
-        // The default ranges are Basic Latin plus Latin-1 Supplement: every letter Portuguese needs.
-        if (ImFont* f = atlas.AddFontFromFileTTF(path.c_str(), kBakedFontSize, &config,
-                                                 atlas.GetGlyphRangesDefault()))
+        if (ImFont* f = atlas.AddFontFromFileTTF(path.c_str(), kBakedFontSize, &config, glyphRanges()))
             return f;
         warning = "the interface font " + path + " could not be read; using the built-in font";
     } else {

@@ -35,7 +35,8 @@ struct WindowEvents {
 
 class GameWindow {
   public:
-    // Null with the reason in `error` when there is no video driver or no OpenGL 3.3.
+    // Null with the reason in `error` when there is no video driver, no display (SDL falling back to its
+    // offscreen or dummy driver without SDL_VIDEODRIVER naming it) or no OpenGL 3.3.
     static std::unique_ptr<GameWindow> create(const WindowOptions& options, std::string& error);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;

@@ -29,8 +29,9 @@ class UiRenderer {
     // The font is baked once at this size and scaled for every text size.
     static constexpr float kBakedFontSize = 32.0f;
 
-    // Adds the interface font (Basic Latin and Latin-1, so "ç", "ã" and "R$" draw) to the atlas before it
-    // is built; ImGui's own font when the file is missing or unreadable, with the reason in `warning`.
+    // Adds the interface font (Latin-1, so "ç", "ã" and "R$" draw, and the punctuation, arrows, triangles
+    // and minus the interface writes) to the atlas before it is built; ImGui's own font when the file is
+    // missing or unreadable, with the reason in `warning`.
     static ImFont* loadFont(ImFontAtlas& atlas, const std::string& path, std::string& warning);
 
     explicit UiRenderer(ImFont* font) : font_(font) {}
