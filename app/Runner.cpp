@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "GameSetup.h"
+#include "InterfaceScreenshot.h"
 #include "engine/core/Address.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/PrefStore.h"
@@ -94,6 +95,8 @@ bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& o, std
         } else if (a == "--screen") {
             if (!value(v) || !parseSize(v, 16, 16, o.screenWidth, o.screenHeight))
                 return error = "--screen needs WIDTHxHEIGHT", false;
+        } else if (a == "--no-interface") {
+            o.screenshotInterface = false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return false;
         } else if (a == "--at") {
@@ -238,13 +241,6 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
         for (auto& e : loadErrors) err << "  " << e << "\n";
         return 2;
     }
-    for (const engine::Address& a : watches) {
-        engine::Json v;
-        if (!a.read(rt, v, error)) {
-            err << "rodovia: --watch " << a.text << ": " << error << "\n";
-            return 2;
-        }
-    }
 
     std::ofstream telemetryFile;
     std::ostream* telemetry = nullptr;
@@ -293,6 +289,17 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
                 rt.log().warning("input script at t=" + std::to_string(e["t"].get<double>()) + ": " + why);
         }
         rt.frame(static_cast<float>(dt));
+        // Watched addresses resolve once the first frame has run: objects made at start (a vehicle's sound
+        // sources, its door markers) exist only from then on. One that does not resolve now is an error.
+        if (frame == 0) {
+            for (const engine::Address& a : watches) {
+                engine::Json v;
+                if (!a.read(rt, v, error)) {
+                    err << "rodovia: --watch " << a.text << ": " << error << "\n";
+                    return 2;
+                }
+            }
+        }
         if (telemetry) {
             Json values = Json::object();
             for (const engine::Address& a : watches) {
@@ -315,7 +322,9 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
         if (!o.screenshotPath.empty() && !screenshotTaken && t >= o.screenshotAt - 1e-9) {
             screenshotTaken = true;
             std::string why;
-            if (!takeScreenshot(rt, o.screenshotPath, why)) {
+            const bool shot = o.screenshotInterface ? takeInterfaceScreenshot(rt, o.screenshotPath, why)
+                                                    : takeScreenshot(rt, o.screenshotPath, why);
+            if (!shot) {
                 err << "rodovia: screenshot failed: " << why << "\n";
                 exitCode = 1;
             }

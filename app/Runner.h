@@ -24,6 +24,7 @@ struct RunnerOptions {
     int screenHeight = 720;
     std::string screenshotPath;
     double screenshotAt = -1;
+    bool screenshotInterface = true;  // false: the scene alone (--no-interface)
 };
 
 // Parses the runner's arguments (everything after the program name). Returns false with a message on error.

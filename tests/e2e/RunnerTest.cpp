@@ -47,6 +47,31 @@ TEST(Runner, TelemetryLinesCarryFrameTimeScaleAndWatchedValues) {
     EXPECT_EQ(n, 3);
 }
 
+// Objects made at start (the vehicle's sound sources) can be watched; a watch that never resolves is one
+// error, and the run stops with 2.
+TEST(Runner, WatchesResolveAfterStartAndAMissingOneIsReportedOnce) {
+    auto r = e2e::run(
+        "--headless --scene TestTrack --frames 5 --watch 'Truck/Sound of engine:AudioSource.pitch' "
+        "--telemetry -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("{")) continue;
+        ++n;
+        EXPECT_TRUE(json::parse(line)["values"]["Truck/Sound of engine:AudioSource.pitch"].is_number())
+            << line;
+    }
+    EXPECT_EQ(n, 5);
+    r = e2e::run(
+        "--headless --scene TestTrack --frames 5 --watch 'Truck/Nada:AudioSource.pitch' --telemetry -");
+    EXPECT_EQ(r.code, 2) << r.out;
+    size_t first = r.out.find("--watch Truck/Nada");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("--watch Truck/Nada", first + 1), std::string::npos) << r.out;
+}
+
 TEST(Runner, BadArgumentsAndDataExitWithTwoNamingTheProblem) {
     auto dir = e2e::tempDir("badargs");
     std::ofstream(dir / "bad.json") << R"([{"t":1,"call":"Turntable:Spinner"}])";

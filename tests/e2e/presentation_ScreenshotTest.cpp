@@ -88,4 +88,27 @@ TEST(PresentationScreenshots, CabViewAndChaseViewInFrontOfAWall) {
     if (!std::getenv("RODOVIA_KEEP_SHOTS")) fs::remove_all(dir);
 }
 
+// A screenshot shows what the player sees: the gauge panel and the touch buttons over the scene, unless
+// asked for the scene alone.
+TEST(PresentationScreenshots, TheInterfaceIsInTheScreenshotUnlessLeftOut) {
+    const fs::path dir = content();
+    Shot with, without;
+    std::string out;
+    ASSERT_TRUE(shoot(dir, "PresentationCab", (dir / "ui.png").string(), 1.0f, "", with, out)) << out;
+    if (out.find("this build has no renderer") != std::string::npos) GTEST_SKIP() << "no render system";
+    ASSERT_TRUE(
+        shoot(dir, "PresentationCab", (dir / "bare.png").string(), 1.0f, "--no-interface", without, out))
+        << out;
+    ASSERT_EQ(with.rgba.size(), without.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i + 3 < with.rgba.size(); i += 4)
+        differ += std::abs(with.rgba[i] - without.rgba[i]) +
+                      std::abs(with.rgba[i + 1] - without.rgba[i + 1]) +
+                      std::abs(with.rgba[i + 2] - without.rgba[i + 2]) >
+                  30;
+    // The gauge panel alone covers about 7 % of the screen.
+    EXPECT_GT(static_cast<double>(differ) / (with.rgba.size() / 4), 0.04);
+    if (!std::getenv("RODOVIA_KEEP_SHOTS")) fs::remove_all(dir);
+}
+
 }  // namespace
