@@ -7,6 +7,7 @@
 #include "game/world/GPSCam.h"
 #include "game/world/PointEdit.h"
 #include "game/world/RouteDrawer.h"
+#include "game/world/TerrainChunks.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void registerWorldTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<ExemploGPS>("ExemploGPS");
     registry.registerComponent<GPSCam>("GPSCam");
     registry.registerComponent<BillBoardIcones>("BillBoardIcones");
+    registry.registerComponent<TerrainChunks>("TerrainChunks");
 }
 
 }  // namespace game

@@ -19,6 +19,8 @@ const std::map<std::string, Shader>& library() {
         };
         add("Standard", S::Lit, B::Opaque, Q::Geometry, false);
         add("Standard (Specular setup)", S::Lit, B::Opaque, Q::Geometry, false);
+        // Lit and tinted by the mesh's vertex colours (generated ground and painted walls).
+        add("Standard (Vertex Color)", S::Lit, B::Opaque, Q::Geometry, true);
         add("Diffuse", S::LitDiffuse, B::Opaque, Q::Geometry, false);
         add("Legacy Shaders/Diffuse", S::LitDiffuse, B::Opaque, Q::Geometry, false);
         add("Legacy Shaders/Bumped Diffuse", S::LitDiffuse, B::Opaque, Q::Geometry, false);
