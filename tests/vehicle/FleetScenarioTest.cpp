@@ -1,7 +1,7 @@
 // The dealership's vehicles driven as their technical sheets promise: 0–60 km/h time, top speed and a
 // laden climb of a 10 % grade, each within 15 % of the figure in content/fleet/catalogue.json; tractors
 // climb with a 30 t semi-trailer coupled as the game couples it. Also: a trailer pulled round a circle and
-// reversed without the joint breaking or the trailer jittering, and the handling of a laden tractor.
+// reversed without the joint breaking or the trailer jittering; the brakes of every vehicle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/economy/Sistema_Carreta.h"
 #include "game/registry/Registry.h"
 #include "game/vehicle/RodoVehicleController.h"
 #include "game/vehicle/VehicleSceneLink.h"
@@ -67,17 +68,21 @@ struct Track {
         rt->CreateGameObject("MainControl")->AddComponent<OneVehicleAtATime>();
         for (int i = 0; i < 6; ++i) slab("Flat" + std::to_string(i), {0, -0.5f, -200.0f + 400.0f * i}, 0);
         slab("Approach", {200, -0.5f, -150}, 0);
+        // A wide pad for circles, centred on (-300, 0, 0).
+        for (int i = 0; i < 4; ++i)
+            slab("Pad" + std::to_string(i), {-300 + 100.0f * (i % 2) - 50, -0.5f, 100.0f * (i / 2) - 50}, 0,
+                 100, 100);
         // The slope's top face runs from (z = 0, y = 0) upwards.
         const float a = std::atan(kGrade);
         const float half = 600.0f;
         slab("Grade", {200, std::sin(a) * half - 0.5f * std::cos(a), std::cos(a) * half + 0.5f * std::sin(a)},
              -a * 57.29578f, half * 2);
     }
-    void slab(const std::string& name, Vector3 at, float pitchDeg, float length = 400) {
+    void slab(const std::string& name, Vector3 at, float pitchDeg, float length = 400, float width = 40) {
         GameObject* g = rt->CreateGameObject(name);
         g->transform().setPosition(at);
         g->transform().setRotation(Quaternion::Euler(pitchDeg, 0, 0));
-        g->AddComponent<BoxCollider>()->size = {40, 1, length};
+        g->AddComponent<BoxCollider>()->size = {width, 1, length};
     }
     RodoVehicleController* vehicle(const std::string& tpl, Vector3 at) {
         GameObject* o = rt->Instantiate(tpl, at, Quaternion::identity());
@@ -85,7 +90,8 @@ struct Track {
         expectNoErrors(tpl);
         return o ? o->GetComponent<RodoVehicleController>() : nullptr;
     }
-    // The semi-trailer coupled at the tractor's fifth wheel with the coupling joint's settings.
+    // The semi-trailer coupled at the tractor's fifth wheel with the coupling joint's settings; `mass` is
+    // the laden trailer's. Returns the coupled body (the front one of a double trailer).
     GameObject* couple(RodoVehicleController* tractor, const std::string& tpl, float mass) {
         Transform* pin = tractor->transform().Find("Pos_Articulado");
         EXPECT_NE(pin, nullptr);
@@ -93,10 +99,11 @@ struct Track {
         GameObject* trailer = rt->Instantiate(tpl, pin->position(), tractor->transform().rotation());
         expectNoErrors(tpl);
         if (!trailer) return nullptr;
-        auto* body = trailer->GetComponent<Rigidbody>();
-        body->mass = mass;
-        if (Transform* com = trailer->transform().Find("CentroDaMassa"))
-            body->setCenterOfMass(com->localPosition());
+        if (!trailer->GetComponent<Rigidbody>())
+            if (Transform* front = trailer->transform().Find("CarretaBiTrem")) trailer = front->gameObject();
+        auto* system = trailer->GetComponent<game::Sistema_Carreta>();
+        EXPECT_NE(system, nullptr) << tpl;
+        if (system) system->PesoCarreta = mass;
         if (Transform* legs = trailer->transform().Find("PeBaixo")) legs->gameObject()->SetActive(false);
         if (Transform* legs = trailer->transform().Find("PeAlto")) legs->gameObject()->SetActive(true);
         auto* j = tractor->gameObject()->AddComponent<ConfigurableJoint>();
@@ -211,6 +218,134 @@ TEST(FleetScenario, EveryVehicleDrivesAsItsSheetSays) {
         // A laden heavy vehicle climbs in a low gear, never its top one.
         EXPECT_GE(m.climbGear, 1) << name;
         EXPECT_LE(m.climbGear, m.gears / 2) << name << " climbs in gear " << m.climbGear << " of " << m.gears;
+    }
+}
+
+// Pulled round a 30 m circle at walking-to-town speed, stopped, then reversed: the pin stays on the fifth
+// wheel, the trailer stays upright and turns smoothly (no frame-to-frame flicker of its yaw rate).
+TEST(FleetTrailers, EveryTrailerFollowsRoundACircleAndReverses) {
+    for (const char* tpl : {"trailer_bau", "trailer_granel", "trailer_madeira", "trailer_cacamba",
+                            "trailer_boiadeiro", "trailer_cebolao", "trailer_gasolina", "trailer_bitrem"}) {
+        SCOPED_TRACE(tpl);
+        Track t;
+        auto* v = t.vehicle("fleet_cavalo2546", {-300, 1.2f, -60});
+        ASSERT_NE(v, nullptr);
+        t.frames(0.1f);
+        GameObject* trailer = t.couple(v, tpl, 20000);
+        ASSERT_NE(trailer, nullptr);
+        Rigidbody* body = trailer->GetComponent<Rigidbody>();
+        Rigidbody* rear = nullptr;
+        if (GameObject* second = t.rt->Find("CarretaBiTrem1")) rear = second->GetComponent<Rigidbody>();
+        Transform* pin = v->transform().Find("Pos_Articulado");
+        t.frames(1);
+        drive(v);
+        float worstGap = 0, worstFlicker = 0, lowestUp = 1, lastRate = 0;
+        auto watch = [&] {
+            worstGap =
+                std::max(worstGap, Vector3::Distance(pin->position(), trailer->transform().position()));
+            lowestUp = std::min(lowestUp, trailer->transform().up().y);
+            if (rear) lowestUp = std::min(lowestUp, rear->transform().up().y);
+            const float rate = body->angularVelocity().y;
+            worstFlicker = std::max(worstFlicker, std::fabs(rate - lastRate));
+            lastRate = rate;
+            return false;
+        };
+        v->verticalInput = 0.5f;
+        t.until(6, watch);
+        v->horizontalInput = -0.6f;
+        v->verticalInput = 0.3f;
+        const Vector3 start = v->transform().position();
+        float travelled = 0;
+        Vector3 last = start;
+        t.until(30, [&] {
+            travelled += Vector3::Distance(last, v->transform().position());
+            last = v->transform().position();
+            return watch();
+        });
+        EXPECT_GT(travelled, 50.0f) << "the pair drove round";
+        v->horizontalInput = 0;
+        v->verticalInput = -0.7f;
+        t.until(15, [&] { return watch() || v->KMh < 0.5f; });
+        const Vector3 stopped = v->transform().position();
+        const Vector3 forward = v->transform().forward();
+        v->verticalInput = -1;
+        t.until(8, watch);
+        EXPECT_LT(v->currentGear, 0);
+        EXPECT_GT(Vector3::Dot(stopped - v->transform().position(), forward), 2.0f)
+            << "reversed a few metres";
+        // The coupling holds by stiff springs, not a locked axis: a double trailer pushed back stretches it
+        // more.
+        EXPECT_LT(worstGap, rear ? 0.5f : 0.3f) << "the pin left the fifth wheel";
+        EXPECT_GT(lowestUp, 0.95f) << "the trailer rolled over";
+        EXPECT_LT(worstFlicker, 0.15f) << "yaw rate jumps between frames";
+        for (ConfigurableJoint* j : {v->GetComponent<ConfigurableJoint>()}) EXPECT_FALSE(j->broken());
+    }
+}
+
+// Trucks brake like trucks: a firm stop from 60 km/h at 0.6–0.8 g and a hand brake that never stops
+// shorter than the foot brake. The table also shows the top reverse speed and the lateral acceleration and
+// body roll of a steady circle (35 % throttle, 60 % lock), for the record.
+TEST(FleetHandling, BrakesReverseAndGripOfEveryVehicle) {
+    const json cat = catalogue();
+    std::printf("%-28s %9s %7s %10s %9s %8s %7s\n", "vehicle", "stop60 m", "g", "handbr. m", "rev km/h",
+                "lat g", "roll");
+    for (const json& e : cat["vehicles"]) {
+        const std::string tpl = e["template"], name = e["name"];
+        auto stopFrom60 = [&](bool handBrake) {
+            Track t;
+            auto* v = t.vehicle(tpl, {0, 1.2f, -150});
+            t.frames(1);
+            drive(v);
+            v->verticalInput = 1;
+            t.until(60, [&] { return v->KMh >= 60; });
+            const Vector3 from = v->transform().position();
+            v->verticalInput = handBrake ? 0.0f : -1.0f;
+            v->handBrakeTrue = handBrake;
+            t.until(30, [&] { return v->KMh < 0.5f; });
+            return Vector3::Distance(from, v->transform().position());
+        };
+        const float stop = stopFrom60(false), hand = stopFrom60(true);
+        const float g = (60 / 3.6f) * (60 / 3.6f) / (2 * stop) / 9.81f;
+
+        float reverse = 0;
+        {
+            Track t;
+            auto* v = t.vehicle(tpl, {0, 1.2f, -150});
+            t.frames(1);
+            drive(v);
+            v->verticalInput = -1;
+            t.until(20, [&] {
+                if (v->currentGear < 0) reverse = std::max(reverse, v->KMh);
+                return false;
+            });
+        }
+        // A steady circle on the pad: the lateral acceleration and body roll it settles at.
+        Track pad;
+        auto* v = pad.vehicle(tpl, {-300, 1.2f, -30});
+        pad.frames(1);
+        drive(v);
+        v->verticalInput = 1;
+        pad.frames(4);
+        v->verticalInput = 0.35f;
+        v->horizontalInput = 0.6f;
+        pad.frames(31);
+        float lateral = 0, roll = 0;
+        int n = 0;
+        pad.until(5, [&] {
+            const Vector3 vel = v->GetComponent<Rigidbody>()->velocity();
+            const float w = v->GetComponent<Rigidbody>()->angularVelocity().y;
+            lateral += std::fabs(vel.magnitude() * w) / 9.81f;
+            roll += std::asin(std::fabs(v->transform().right().y)) * 57.29578f;
+            ++n;
+            return false;
+        });
+        lateral /= static_cast<float>(n);
+        roll /= static_cast<float>(n);
+        std::printf("%-28s %9.1f %7.2f %10.1f %9.1f %8.2f %7.1f\n", name.c_str(), stop, g, hand, reverse,
+                    lateral, roll);
+        EXPECT_GE(hand, stop) << name << ": the hand brake outbrakes the service brake";
+        EXPECT_GT(g, 0.58f) << name;
+        EXPECT_LT(g, 0.8f) << name;
     }
 }
 

@@ -105,7 +105,7 @@ VEHICLES = [
          torque=dict(numberOfGears=6, maxVelocityKMh=145, speedOfGear=1.1, engineTorque=0.5,
                      speedEngineTorque=1.2),
          settings=dict(minVehicleRPM=800, maxVehicleRPM=4200),
-         brakes=dict(vehicleBrakingForce=0.7), susp=dict(suspensionHardness=60000, suspensionSwing=4200,
+         brakes=dict(vehicleBrakingForce=0.5), susp=dict(suspensionHardness=60000, suspensionSwing=4200,
                                                           vehicleStartHeight=0.2),
          fuel=dict(capacityInLiters=80, consumption=0.08), steer_deg=38,
          sheet=dict(potencia="150 cv a 3.500 rpm", torque="36,7 kgfm a 1.500 rpm", marchas="6 à frente e ré",
@@ -744,7 +744,8 @@ def vehicle_template(v):
 
     def wheel_class(name, x, axle):
         w = {"wheelCollider": "Wheels/" + name, "wheelMesh": "Wheels/%s/Mesh" % name,
-             "wheelDrive": axle in v["drive"], "wheelHandBrake": axle != 0, "wheelTurn": axle in v["steer"]}
+             # The hand brake acts on the main rear axle only.
+             "wheelDrive": axle in v["drive"], "wheelHandBrake": axle == v["drive"][0], "wheelTurn": axle in v["steer"]}
         if x < 0:
             w["wheelPosition"] = "Left"
         if axle in v["drive"] and len(v["drive"]) > 1:
@@ -754,7 +755,7 @@ def vehicle_template(v):
             w["angleFactor"] = 0.7
         return w
 
-    wheels = {"wheelMass": wheel_mass(v)}
+    wheels = {"wheelMass": wheel_mass(v), "defaultFriction": tyre_friction(v)}
     for slot, (name, x, z, axle) in zip(("rightFrontWheel", "leftFrontWheel", "rightRearWheel", "leftRearWheel"),
                                          main):
         wheels[slot] = wheel_class(name, x, axle)
@@ -765,7 +766,9 @@ def vehicle_template(v):
             "_mainSceneControl": "MainControl", "NomeParaSalvar": "Combustivel" + key.capitalize(),
             "_vehicleTorque": v["torque"], "_suspension": susp,
             "_vehiclePhysicStabilizers": {"centerOfMass": "CenterOfMass"},
-            "_brakes": v["brakes"],
+            # The hand brake holds the rear wheels without locking them, so it never stops the vehicle
+            # shorter than the foot brake.
+            "_brakes": dict({"ABSForce": ABS_FORCE[v["kind"]], "handBrakeLock": False}, **v["brakes"]),
             "_vehicleSettings": dict({"vehicleMass": v["mass"],
                                       "internalPlayerMesh": "Presentation/Driver"}, **v["settings"]),
             "_fuel": dict({"infinityFuel": False, "startingFuel": v["fuel"]["capacityInLiters"]}, **v["fuel"]),
@@ -806,6 +809,21 @@ def vehicle_template(v):
     elif v["kind"] == "van":
         children.append(van_cargo(v, H))
     return {"name": "Fleet" + key.capitalize(), "tag": "Player", "components": comps, "children": children}
+
+
+# The foot brake works as a body force scaled by the vehicle's mass (ABS): these give a firm stop of
+# about 0.65 g for a truck from 60 km/h, a little more for the van and the car.
+ABS_FORCE = {"van": 0.1, "car": 0.115, "cabover": 0.092, "bonnet": 0.092}
+
+# Sideways grip of the tyres: a truck's steady cornering ends at about 0.6 g, a car's later.
+GRIP = {"van": 0.75, "car": 0.9, "cabover": 0.5, "bonnet": 0.5}
+
+
+def tyre_friction(v):
+    g = GRIP[v["kind"]]
+    return {"ForwardFriction": {"ExtremumSlip": 1, "ExtremumValue": 1.5, "AsymptoteSlip": 1.5, "AsymptoteValue": 1},
+            "SidewaysFriction": {"ExtremumSlip": 0.2, "ExtremumValue": g, "AsymptoteSlip": 0.5,
+                                 "AsymptoteValue": round(g * 0.75, 3)}}
 
 
 def strip(prefix, sets):
@@ -1027,6 +1045,12 @@ def trailer_wheels(axles, prefix=""):
     return objs, names
 
 
+def trailer_system(names, mass):
+    """The trailer's own set-up and wheels: mass and centre of mass at start, a light rolling brake."""
+    return {"type": "Sistema_Carreta", "PesoCarreta": mass, "CentroDaMassa": "CentroDaMassa", "Carreta": ".",
+            "Torque": 0, "Freio": 30000, "Friccão": 400, "Rodas": [n + "/Mesh" for n in names], "Colisor": names}
+
+
 def trailer_frame(length=DECK_LEN, front=DECK_FRONT, axles=T_AXLES, deck=True, deck_mat=None):
     rear = front - length
     parts = []
@@ -1133,7 +1157,7 @@ def trailer_body(variant):
 
 
 def trailer_template(key, obj_name, empty_mass, variant):
-    wheels, _ = trailer_wheels(T_AXLES)
+    wheels, wheel_names = trailer_wheels(T_AXLES)
     mid = T_AXLES[1]
     # The deck's collider starts behind the tractor's frame so the two bodies, which collide, never
     # overlap at the fifth wheel. The body's centre of mass goes to `CentroDaMassa`, over the axles,
@@ -1150,6 +1174,7 @@ def trailer_template(key, obj_name, empty_mass, variant):
                       "size": r3([w, 2.2, COLLIDER_FRONT - r])})
     comps.append({"type": "LuzesCarreta", "LuzPiscaEsq": "Lamps/LuzPiscaEsq", "LuzPiscaDir": "Lamps/LuzPiscaDir",
                   "LuzFreio": "Lamps/LuzFreio"})
+    comps.append(trailer_system(wheel_names, empty_mass))
     children = [group("Frame", trailer_frame()),
                 group("Body", trailer_body(variant)) if variant else None,
                 {"name": "CentroDaMassa", "position": r3([0, 0.2, mid])},
@@ -1165,8 +1190,8 @@ def bitrem_template():
     f_axles = [-5.6, -6.95]
     r_axles = [-5.9, -7.25, -8.6][:2]
     fifth_z = -6.3
-    wheels_f, _ = trailer_wheels(f_axles)
-    wheels_r, _ = trailer_wheels(r_axles)
+    wheels_f, names_f = trailer_wheels(f_axles)
+    wheels_r, names_r = trailer_wheels(r_axles)
     y = DECK_Y
     front_parts = trailer_frame(front_len, DECK_FRONT, f_axles)
     front_parts.append(cyl_y("FifthWheel", (0, y + 0.05, fifth_z), 0.45, 0.1, BLACK))
@@ -1195,10 +1220,17 @@ def bitrem_template():
 
     front = body("CarretaBiTrem", front_parts, wheels_f, f_axles, front_len, 6000, [])
     rear = body("CarretaBiTrem1", rear_parts, wheels_r, r_axles, rear_len, 6000, [])
+    # References inside the template start at its root, the container.
+    for b, names in ((front, names_f), (rear, names_r)):
+        sysc = trailer_system([b["name"] + "/" + n for n in names], 6000)
+        sysc["CentroDaMassa"] = b["name"] + "/CentroDaMassa"
+        sysc["Carreta"] = b["name"]
+        b["components"].append(sysc)
     rear["position"] = r3([0, 0, fifth_z])
     rear["components"].append(joint)
-    rear["components"].append({"type": "LuzesCarreta", "LuzPiscaEsq": "Lamps/LuzPiscaEsq",
-                               "LuzPiscaDir": "Lamps/LuzPiscaDir", "LuzFreio": "Lamps/LuzFreio"})
+    rear["components"].append({"type": "LuzesCarreta", "LuzPiscaEsq": "CarretaBiTrem1/Lamps/LuzPiscaEsq",
+                               "LuzPiscaDir": "CarretaBiTrem1/Lamps/LuzPiscaDir",
+                               "LuzFreio": "CarretaBiTrem1/Lamps/LuzFreio"})
     rear["children"].append(trailer_lamps_for(rear_len))
     return {"name": "BiTrem", "children": [front, rear]}
 
