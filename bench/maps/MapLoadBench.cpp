@@ -1,8 +1,10 @@
 // Loading a large custom map: our whole load (read and parse the OBJ, build the part meshes, analyse the
 // markers and build the collider meshes) side by side with two well-known OBJ readers parsing the same
 // file: assimp (import with no post-processing) and tinyobjloader (parse and triangulate). The file is
-// generated at start in a temporary folder: 100 MB, or about 1 MB when RODOVIA_SMOKE is set. At the end
-// the ratios to our load are printed.
+// generated at start in a temporary folder: 100 MB, or about 1 MB when RODOVIA_SMOKE is set. The readers
+// take turns in a shuffled order, several rounds, after one untimed read of the file, so none gains from
+// running first or last (a warm page cache, a grown heap); at the end the ratios of the medians to our
+// load are printed.
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <tiny_obj_loader.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/obj/ObjReader.h"
 #include "game/maps/MapAnalysis.h"
@@ -118,7 +121,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
@@ -139,14 +142,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    const int iterations = smoke() ? 1 : 3;
+    // Rounds in a shuffled order unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string rounds = std::string("--benchmark_repetitions=") + (smoke() ? "2" : "5");
+    std::string shuffle = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, {rounds.data(), shuffle.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    const int iterations = 1;
     for (auto* b : {benchmark::RegisterBenchmark("RodoviaFullLoad", RodoviaFullLoad),
                     benchmark::RegisterBenchmark("AssimpParse", AssimpParse),
                     benchmark::RegisterBenchmark("TinyObjParse", TinyObjParse)})
         b->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
     std::printf("map: %s (%.1f MB)\n", bigMap().path.c_str(),
                 static_cast<double>(bigMap().bytes) / (1 << 20));
+    {
+        // Brings the file into the page cache before anything is timed.
+        std::FILE* f = std::fopen(bigMap().path.c_str(), "rb");
+        static char buffer[1 << 16];
+        while (f && std::fread(buffer, 1, sizeof buffer, f) > 0) {
+        }
+        if (f) std::fclose(f);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();

@@ -1,7 +1,9 @@
 // One physics step of a driven vehicle with every simulation aid active, side by side with the bare
 // wheel-collider body it is built on (the same body, colliders and wheels, no vehicle component), and a
 // scene of 100 trucks. Each iteration is one frame holding exactly one physics step. Compare
-// Truck / BareTruckBody and DefaultsCar / BareCarBody for the cost of the vehicle logic itself.
+// Truck / BareTruckBody and DefaultsCar / BareCarBody for the cost of the vehicle logic itself. The
+// vehicles start on their wheels at the height the scenes use, and before timing every one must have its
+// wheels on the ground and be moving: a vehicle lying on its belly skips the tyre and ground work.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -96,6 +98,17 @@ struct World {
         return v;
     }
 
+    // Why the vehicles are not a fair measure (not on their wheels, not moving), or empty.
+    std::string problem() const {
+        for (GameObject* v : vehicles) {
+            for (WheelCollider* wc : v->GetComponentsInChildren<WheelCollider>())
+                if (!wc->isGrounded()) return v->name + ": a wheel is off the ground";
+            auto* rb = v->GetComponent<Rigidbody>();
+            if (!rb || rb->velocity().magnitude() < 1.0f) return v->name + " is not moving";
+        }
+        return {};
+    }
+
     void settle() {
         for (int i = 0; i < 100; ++i) rt->frame(kStep);
         for (GameObject* v : vehicles)
@@ -109,10 +122,23 @@ struct World {
     }
 };
 
+// Where the scenes put each vehicle's origin above flat ground.
+float restHeight(const std::string& templateName) {
+    return templateName == "truck" ? 1.15f : 0.65f;
+}
+
+bool ready(benchmark::State& state, const World& w) {
+    std::string why = w.problem();
+    if (why.empty()) return true;
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
 void runOne(benchmark::State& state, const std::string& templateName, bool bare) {
     World w;
-    w.spawn(templateName, {0, 0.3f, 0}, bare);
+    w.spawn(templateName, {0, restHeight(templateName), 0}, bare);
     w.settle();
+    if (!ready(state, w)) return;
     for (auto _ : state) w.rt->frame(kStep);
     state.SetItemsProcessed(state.iterations());
 }
@@ -133,8 +159,10 @@ void BM_DefaultsCar(benchmark::State& s) {
 void runMany(benchmark::State& state, bool bare) {
     World w;
     const int n = std::getenv("RODOVIA_SMOKE") ? 10 : 100;
-    for (int i = 0; i < n; ++i) w.spawn("truck", {(i % 10) * 25.0f - 112.0f, 0.3f, (i / 10) * 40.0f}, bare);
+    for (int i = 0; i < n; ++i)
+        w.spawn("truck", {(i % 10) * 25.0f - 112.0f, restHeight("truck"), (i / 10) * 40.0f}, bare);
     w.settle();
+    if (!ready(state, w)) return;
     for (auto _ : state) w.rt->frame(kStep);
     state.counters["vehicles"] = static_cast<double>(n);
 }

@@ -1,0 +1,119 @@
+// Frames per second of the game window (the scene, the interface, the swap) on the offscreen video driver
+// at 1280×720, TestTrack beside an empty frame: a scene holding only a camera, through the same window.
+// Each frame waits for the GL to finish, as a window's swap would. Run it under `taskset -c 0,1` for the
+// two-core figure. After the table it prints the fps and the ratio.
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "Runner.h"
+#include "Windowed.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool smoke() {
+    return std::getenv("RODOVIA_SMOKE") != nullptr;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/rodovia-bench-window-XXXXXX";
+        path = mkdtemp(tmpl);
+        fs::create_directories(path / "scenes");
+        fs::create_directories(path / "prefs");
+        std::ofstream(path / "scenes" / "Empty.json")
+            << R"({"objects":[{"name":"Main Camera","tag":"MainCamera","components":[{"type":"Camera"}]}]})";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const TempDir& temp() {
+    static TempDir t;
+    return t;
+}
+
+void run(benchmark::State& state, const std::string& scene, const std::string& content) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    app::WindowedOptions o;
+    o.scene = scene;
+    o.contentDir = content;
+    o.prefsDir = (temp().path / "prefs").string();
+    o.visible = false;
+    o.fixedFrameTime = 1.0 / 60.0;
+    if (smoke()) o.width = 320, o.height = 240;
+    app::WindowedGame game;
+    std::ostringstream out, err;
+    if (game.open(o, out, err) != 0) {
+        state.SkipWithError(err.str().c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) game.step();  // shaders, textures, the scene settles
+    if (!err.str().empty()) std::fprintf(stderr, "%s: %s", scene.c_str(), err.str().c_str());
+    // The offscreen driver's swap does not wait for the drawing as a window's does; finishing does.
+    for (auto _ : state) {
+        if (!game.step()) {
+            state.SkipWithError("the window closed");
+            return;
+        }
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_EmptyWindowFrame(benchmark::State& state) {
+    run(state, "Empty", temp().path.string());
+}
+void BM_TestTrackWindowFrame(benchmark::State& state) {
+    run(state, "TestTrack", app::defaultContentDir());
+}
+
+class FpsReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                seconds_[run.run_name.function_name] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void print() const {
+        auto e = seconds_.find("BM_EmptyWindowFrame"), t = seconds_.find("BM_TestTrackWindowFrame");
+        if (e == seconds_.end() || t == seconds_.end()) return;
+        std::printf(
+            "window: TestTrack %.1f fps, empty frame %.1f fps, ratio %.2f (floor 0.67 on 2 cores, 0.5 on "
+            "all)\n",
+            1 / t->second, 1 / e->second, e->second / t->second);
+    }
+
+  private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (auto* b : {benchmark::RegisterBenchmark("BM_EmptyWindowFrame", BM_EmptyWindowFrame),
+                    benchmark::RegisterBenchmark("BM_TestTrackWindowFrame", BM_TestTrackWindowFrame)})
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(smoke() ? 0.001 : 3.0);
+    FpsReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print();
+    benchmark::Shutdown();
+    return 0;
+}
