@@ -130,4 +130,55 @@ TEST_F(LifecycleFixture, FindByNameTagPathAndType) {
     EXPECT_EQ(rt.findByPath("Car#3"), nullptr);
 }
 
+// A kind of Tracer the finds first meet after their lists for Tracer exist.
+class LateTracer : public Tracer {
+    RV_COMPONENT(LateTracer)
+};
+RV_DESCRIBE(LateTracer) {
+    RV_BASE(Tracer);
+}
+
+template <class T>
+std::vector<std::string> labels(const std::vector<T*>& found) {
+    std::vector<std::string> out;
+    for (T* t : found) out.push_back(static_cast<Tracer*>(t)->label);
+    return out;
+}
+
+TEST_F(LifecycleFixture, FindsByTypeKeepCreationOrderAsComponentsComeAndGo) {
+    using L = std::vector<std::string>;
+    Json scene = Json::parse(R"({"objects":[
+        {"name":"A","components":[{"type":"Tracer","label":"a"}]},
+        {"name":"B","active":false,"components":[{"type":"Tracer","label":"b"}]},
+        {"name":"C","components":[{"type":"Tracer","label":"c"}],
+         "children":[{"name":"D","components":[{"type":"Tracer","label":"d"},{"type":"Tracer","label":"d2"}]}]}]})");
+    ASSERT_TRUE(rt.loadSceneFromJson(scene, "S", "s.json").empty());
+    EXPECT_EQ(labels(rt.FindObjectsOfType<Tracer>()), (L{"a", "c", "d", "d2"}));
+    // Never-created components count for the scene-wide list, in file order.
+    EXPECT_EQ(labels(rt.findAllComponents<Tracer>()), (L{"a", "b", "c", "d", "d2"}));
+
+    GameObject* e = rt.CreateGameObject("E");
+    add(e, "e");
+    e->AddComponent<LateTracer>()->label = "late";
+    rt.findByPath("B")->SetActive(true);
+    rt.findByPath("C")->GetComponent<Tracer>()->setEnabled(false);
+    EXPECT_EQ(labels(rt.FindObjectsOfType<Tracer>()), (L{"a", "d", "d2", "e", "late", "b"}));
+    EXPECT_EQ(labels(rt.FindObjectsOfType<Tracer>(true)), (L{"a", "c", "d", "d2", "e", "late", "b"}));
+    EXPECT_EQ(labels(rt.FindObjectsOfType<LateTracer>()), (L{"late"}));
+    EXPECT_EQ(rt.FindObjectsOfType<Component>(true).size(), 7u);
+    EXPECT_EQ(rt.FindObjectOfType<Tracer>()->label, "a");
+
+    rt.Destroy(rt.findByPath("A"));
+    rt.Destroy(rt.findByPath("C/D")->GetComponent<Tracer>());
+    EXPECT_EQ(labels(rt.FindObjectsOfType<Tracer>()).size(), 6u);  // destroys wait for the frame end
+    rt.frame(0.02f);
+    EXPECT_EQ(labels(rt.FindObjectsOfType<Tracer>(true)), (L{"c", "d2", "e", "late", "b"}));
+    EXPECT_EQ(labels(rt.findAllComponents<Tracer>()), (L{"b", "c", "d2", "e", "late"}));
+    EXPECT_EQ(rt.FindObjectOfType<Tracer>()->label, "d2");
+
+    // A new scene starts the lists afresh.
+    ASSERT_TRUE(rt.loadSceneFromJson(scene, "S", "s.json").empty());
+    EXPECT_EQ(labels(rt.FindObjectsOfType<Tracer>()), (L{"a", "c", "d", "d2"}));
+}
+
 }  // namespace

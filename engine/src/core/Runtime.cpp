@@ -199,7 +199,7 @@ void Runtime::propagateActive(GameObject* o, bool parentActive) {
 
 void Runtime::createComponent(Component* c) {
     c->created_ = true;
-    live_.push_back(c);
+    live_.add(c);
     c->onCreate();
 }
 
@@ -214,7 +214,9 @@ void Runtime::enableIfNeeded(Component* c) {
 }
 
 void Runtime::componentAdded(GameObject* o, Component* c) {
-    if (!o->inScene_ || !o->activeInHierarchy_) return;
+    if (!o->inScene_) return;
+    inScene_.add(c);
+    if (!o->activeInHierarchy_) return;
     createComponent(c);
     enableIfNeeded(c);
 }
@@ -312,8 +314,8 @@ void Runtime::processDestroys() {
 
 void Runtime::compact() {
     if (!liveDirty_) return;
-    live_.erase(std::remove_if(live_.begin(), live_.end(), [](Component* c) { return c->destroyed_; }),
-                live_.end());
+    live_.compact();
+    inScene_.compact();
     startQueue_.erase(
         std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c->destroyed_; }),
         startQueue_.end());

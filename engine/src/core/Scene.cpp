@@ -412,13 +412,16 @@ std::vector<std::string> Runtime::loadSceneFromJson(const Json& scene, const std
 }
 
 void Runtime::attachBuiltTree(const std::vector<GameObject*>& roots) {
-    // Mark every object live first, then switch the roots on in file order.
-    std::vector<GameObject*> stack(roots.begin(), roots.end());
+    // Mark every object live first (depth-first in file order, which is the order finds see them), then
+    // switch the roots on in file order.
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->inScene_ = true;
-        for (Transform* c : o->transform_.children()) stack.push_back(c->gameObject());
+        for (auto& c : o->components_) inScene_.add(c.get());
+        const auto& children = o->transform_.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
     }
     for (GameObject* r : roots)
         if (!r->transform_.parent()) registerRoot(r);

@@ -85,10 +85,8 @@ RenderResult RenderSystem::renderToCurrentContext(int width, int height) {
 }
 
 void RenderSystem::onFrameEnd() {
-    if (!attached_) {
-        gather();
-        return;
-    }
+    // Without a context nothing draws the frame; a screenshot or the window's drawer gathers its own.
+    if (!attached_) return;
     attached_->makeCurrent();
     RenderResult r = renderToCurrentContext(attached_->width(), attached_->height());
     if (!r) {

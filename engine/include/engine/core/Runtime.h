@@ -13,11 +13,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -125,26 +127,24 @@ class Runtime {
     GameObject* findByPath(std::string_view path, bool includeInactive = true) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : live_)
-            if (auto* t = dynamic_cast<T*>(c);
-                t && !c->destroyed_ && (includeInactive || c->isActiveAndEnabled()))
-                return t;
+        for (Component* c : live_.of<T>())
+            if (!c->destroyed_ && (includeInactive || c->isActiveAndEnabled())) return as<T>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : live_)
-            if (auto* t = dynamic_cast<T*>(c);
-                t && !c->destroyed_ && (includeInactive || c->isActiveAndEnabled()))
-                out.push_back(t);
+        for (Component* c : live_.of<T>())
+            if (!c->destroyed_ && (includeInactive || c->isActiveAndEnabled())) out.push_back(as<T>(c));
         return out;
     }
-    // Also components whose objects were never activated (never created).
+    // Also components whose objects were never activated (never created), in the order they joined the
+    // scene (file order for a scene load).
     template <class T>
     std::vector<T*> findAllComponents() const {
         std::vector<T*> out;
-        for (GameObject* root : roots_) collectAll<T>(root, out);
+        for (Component* c : inScene_.of<T>())
+            if (!c->destroyed_) out.push_back(as<T>(c));
         return out;
     }
     const std::vector<GameObject*>& rootObjects() const { return roots_; }
@@ -214,9 +214,11 @@ class Runtime {
         bool dead = false;
     };
     template <class T>
-    void collectAll(GameObject* o, std::vector<T*>& out) const {
-        for (T* t : o->GetComponents<T>()) out.push_back(t);
-        for (Transform* c : o->transform().children()) collectAll<T>(c->gameObject(), out);
+    static T* as(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
     }
     void propagateActive(GameObject* o, bool parentActive);
     void createComponent(Component* c);
@@ -247,7 +249,8 @@ class Runtime {
     std::unordered_set<const GameObject*> livePtrs_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed; freed on scene loads
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<Component*> live_;  // created components in creation order
+    mutable ComponentIndex live_;     // created components in creation order
+    mutable ComponentIndex inScene_;  // components of objects in the live tree, created or not
     std::vector<Component*> startQueue_;
     std::vector<CoroutineEntry> coroutines_;
     std::vector<InvokeEntry> invokes_;

@@ -1,7 +1,8 @@
-// Draws the scene's render components with OpenGL. Every frame (after everything else) it gathers the
-// active cameras, lights and renderers into a RenderFrame; when a context is attached (the window) it
-// draws that frame and shows it. Headless runs create no GL at all unless a screenshot is asked for:
-// then a hidden offscreen context is made on first use and the current frame is drawn into it.
+// Draws the scene's render components with OpenGL. Whenever a frame is drawn it gathers the active
+// cameras, lights and renderers into a RenderFrame and draws that: every frame end when a context is
+// attached, or when the window's drawer or a screenshot asks. Headless runs gather nothing and create no
+// GL at all unless a screenshot is asked for: then a hidden offscreen context is made on first use and
+// the current frame is drawn into it.
 #pragma once
 
 #include <memory>
@@ -37,7 +38,7 @@ class RenderSystem : public System {
     // pixels of its default framebuffer. Compiles the renderer's shaders on first use.
     RenderResult renderToCurrentContext(int width, int height);
 
-    // Gathers the scene into frame() (done every frame end).
+    // Gathers the scene into frame() (done before every drawing).
     void gather();
     const RenderFrame& frame() const { return frame_; }
     // Null until something was drawn.
