@@ -9,6 +9,7 @@
 #include "GameSetup.h"
 #include "Runner.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderGlobals.h"
 #include "engine/store/PrefStore.h"
 
 namespace app {
@@ -82,6 +83,8 @@ int WindowedGame::open(const WindowedOptions& options, std::ostream& out, std::o
     runtime_->log().echo = true;
     int pw = window_->pixelWidth(), ph = window_->pixelHeight();
     setUpGame(*runtime_, pw, ph, /*windowed=*/true);
+    // The player's machine decides where the quality starts (a scene's settings may still choose).
+    engine::RenderGlobals::quality().setQualityLevel(engine::QualitySettings::levelForThisMachine());
     engine::SceneDrawer::install(*runtime_, pw, ph);
     drawer_ = std::make_unique<engine::SceneDrawer>(*runtime_);
     // Added last, so its hooks bracket everyone else's.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -31,9 +32,36 @@ void SimpleChaseView::Snap() {
 
 void SimpleChaseView::onStart() {
     Snap();
+    standDownUnderOtherViews();
+}
+
+void SimpleChaseView::standDownUnderOtherViews() {
+    auto* own = GetComponent<engine::Camera>();
+    if (!own) return;
+    bool covered = false, afterOwn = false;
+    for (engine::Camera* c : runtime().FindObjectsOfType<engine::Camera>(true)) {
+        if (c == own) {
+            afterOwn = true;
+            continue;
+        }
+        if (!c->isActiveAndEnabled()) continue;
+        const engine::CameraView v = c->view();
+        const engine::Rect& r = v.rect;
+        bool fullScreen = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
+        bool opaque = v.clearFlags == engine::CameraClearFlags::Skybox ||
+                      v.clearFlags == engine::CameraClearFlags::SolidColor;
+        // Equal depths draw in creation order: only a later camera is on top.
+        bool above = v.depth > own->depth || (v.depth == own->depth && afterOwn);
+        if (!v.targetTexture && fullScreen && opaque && above) {
+            covered = true;
+            break;
+        }
+    }
+    if (own->enabled() == covered) own->setEnabled(!covered);
 }
 
 void SimpleChaseView::onAfterFrame() {
+    standDownUnderOtherViews();
     engine::Transform* t = followed();
     if (!t) return;
     // The view keeps its pace through slow motion and pauses: smoothing runs on unscaled time.

@@ -1,5 +1,7 @@
 // A plain chase view for a camera: it follows a target from behind and above, smoothed, and looks at
-// a point just above it.
+// a point just above it. It is the scene's fallback view: while another camera shows the whole screen
+// over it (a vehicle's or the walker's own view) its camera stands down, so the scene has one main camera
+// at a time, and it comes back when that view goes.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,6 +28,7 @@ class SimpleChaseView : public engine::Component {
     void onAfterFrame() override;
 
   private:
+    void standDownUnderOtherViews();
     engine::Vector3 desiredPosition(const engine::Transform& t) const;
     engine::Vector3 heading_{0, 0, 1};
 };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unordered_map>
+
+#include "engine/render/CameraPlan.h"
 #include "engine/render/FrameCuller.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
 
 using namespace engine;
 
@@ -66,4 +70,86 @@ TEST(FrameCuller, MaskLayerDistancesDrawDistanceAndFrustum) {
     c.layerCullSpherical = true;
     FrameCuller::cull(s.frame, c, 1.0f, out);
     EXPECT_TRUE(out.empty());
+}
+
+namespace {
+std::vector<int> planned(const CameraPlan& p, const RenderFrame& f) {
+    std::vector<int> out;
+    for (const CameraView* c : p.cameras) out.push_back(static_cast<int>(c - f.cameras.data()));
+    return out;
+}
+}  // namespace
+
+TEST(CameraPlan, CoveredScreenCamerasAreLeftOutAndTheShadowFollowsTheSeenOne) {
+    RenderFrame f;
+    std::unordered_map<const RenderTexture*, int64_t> drawn;
+    CameraView hidden, chase, minimap;
+    chase.depth = 1;
+    minimap.depth = 2;
+    minimap.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    struct Case {
+        const char* what;
+        CameraClearFlags chaseClears;
+        std::vector<int> drawnCameras;
+        int shadowCamera;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"an opaque full-screen camera hides the one below", CameraClearFlags::Skybox, {1, 2}, 1},
+             {"a solid colour hides it too", CameraClearFlags::SolidColor, {1, 2}, 1},
+             {"a camera that keeps the image below does not", CameraClearFlags::Depth, {0, 1, 2}, 1},
+         }) {
+        SCOPED_TRACE(k.what);
+        chase.clearFlags = k.chaseClears;
+        f.cameras = {hidden, chase, minimap};
+        CameraPlan p = CameraPlan::make(f, 1280, 720, 1, drawn);
+        EXPECT_EQ(planned(p, f), k.drawnCameras);
+        EXPECT_EQ(p.shadowCamera, &f.cameras[static_cast<size_t>(k.shadowCamera)]);
+    }
+    // Equal depths draw in list order: only the later one covers.
+    f.cameras = {chase, hidden};
+    f.cameras[1].depth = 1;
+    EXPECT_EQ(planned(CameraPlan::make(f, 1280, 720, 1, drawn), f), (std::vector<int>{1}));
+}
+
+TEST(CameraPlan, ARenderTextureCameraDrawsOnlyWhileItsImageIsSeenAndWhenDue) {
+    Mesh quad = Primitives::quad();
+    RenderTexture mirror(128, 192);
+    Material glass{"Unlit/Texture"};
+    glass.mainTexture = std::shared_ptr<Texture>(&mirror, [](Texture*) {});
+    RenderFrame f;
+    CameraView screen, mirrorCamera;
+    mirrorCamera.targetTexture = &mirror;
+    f.cameras = {screen, mirrorCamera};
+    DrawItem d;
+    d.mesh = &quad;
+    d.material = &glass;
+    f.draws.push_back(d);
+    std::unordered_map<const RenderTexture*, int64_t> drawn;
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool mirrorDrawn;
+    };
+    int64_t frame = 0;
+    for (const Case& k : std::vector<Case>{
+             {"the mirror fills the view", {0, 0, 2}, true},
+             {"behind the camera", {0, 0, -2}, false},
+             {"a few pixels far away", {0, 0, 300}, false},
+             {"seen again", {0, 0, 3}, true},
+         }) {
+        SCOPED_TRACE(k.what);
+        f.draws[0].world = Matrix4x4::TRS(k.at, Quaternion::identity(), Vector3::one());
+        CameraPlan p = CameraPlan::make(f, 1280, 720, ++frame, drawn);
+        EXPECT_EQ(planned(p, f), k.mirrorDrawn ? (std::vector<int>{1, 0}) : (std::vector<int>{0}));
+        EXPECT_EQ(p.unseen, k.mirrorDrawn ? 0 : 1);
+        EXPECT_EQ(p.shadowCamera, &f.cameras[0]);
+    }
+    // Every other frame where the quality asks for it; back on screen after a while it draws at once.
+    f.quality.renderTextureInterval = 2;
+    f.draws[0].world = Matrix4x4::TRS({0, 0, -2}, Quaternion::identity(), Vector3::one());
+    CameraPlan::make(f, 1280, 720, ++frame, drawn);
+    f.draws[0].world = Matrix4x4::TRS({0, 0, 2}, Quaternion::identity(), Vector3::one());
+    std::vector<bool> seen;
+    for (int i = 0; i < 4; ++i) seen.push_back(CameraPlan::make(f, 1280, 720, ++frame, drawn).unseen == 0);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
 }

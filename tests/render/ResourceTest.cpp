@@ -147,6 +147,13 @@ TEST(QualitySettings, LevelsBringTheirOwnValuesAndSingleChangesStick) {
     EXPECT_EQ(q.getQualityLevel(), 6);
     EXPECT_EQ(q.shadows(), ShadowQuality::HardOnly);
     EXPECT_EQ(w.seen.size(), 1u);
+    // Fewer cores start lighter: a two-core machine gets no shadows and a smaller render scale.
+    EXPECT_EQ(QualitySettings::levelForCores(1), 1);
+    EXPECT_EQ(QualitySettings::levelForCores(2), 1);
+    EXPECT_EQ(q.levels()[1].shadows, ShadowQuality::Disable);
+    EXPECT_LT(q.levels()[1].resolutionScale, 1.0f);
+    EXPECT_EQ(QualitySettings::levelForCores(4), 2);
+    EXPECT_EQ(QualitySettings::levelForCores(16), 3);
 }
 
 TEST(RenderTexture, ClampsSizeAndSampleCount) {

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "GlProgram.h"
 #include "GlResourceCache.h"
+#include "engine/render/CameraPlan.h"
 #include "engine/render/FrameCuller.h"
 
 namespace engine {
@@ -81,6 +83,7 @@ struct GlRenderer::Impl {
 
     // Per frame.
     const RenderFrame* frame = nullptr;
+    std::unordered_map<const RenderTexture*, int64_t> textureDrawnAt;  // frame numbers, across frames
     int sun = -1;
     bool shadowsOn = false;
     Matrix4x4 shadowMatrix;
@@ -1046,31 +1049,16 @@ struct GlRenderer::Impl {
         ++frameNumber;
         cache->beginFrame(frameNumber, f.quality.anisotropicFiltering);
         sun = pickSun();
-        // Cameras with a target texture first (mirrors, minimap) so screen cameras show this frame's
-        // images; then by depth.
-        std::vector<const CameraView*> cams;
-        for (const auto& c : f.cameras) cams.push_back(&c);
-        std::stable_sort(cams.begin(), cams.end(), [](const CameraView* a, const CameraView* b) {
-            bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
-            if (ta != tb) return ta;
-            return a->depth < b->depth;
-        });
-        // The shadow map covers the first screen camera's view (the player's camera).
+        CameraPlan plan =
+            CameraPlan::make(f, width, height, static_cast<int64_t>(frameNumber), textureDrawnAt);
+        st.camerasSkipped = plan.covered + plan.unseen;
         shadowsOn = false;
-        const CameraView* main = nullptr;
-        for (const auto* c : cams) {
-            if (!c->targetTexture) {
-                main = c;
-                break;
-            }
-        }
-        if (!main && !cams.empty()) main = cams.front();
-        if (main) {
+        if (const CameraView* seen = plan.shadowCamera) {
             int tw = width, th = height;
-            if (main->targetTexture) tw = main->targetTexture->width(), th = main->targetTexture->height();
-            shadowPass(*main, main->aspect(tw, th));
+            if (seen->targetTexture) tw = seen->targetTexture->width(), th = seen->targetTexture->height();
+            shadowPass(*seen, seen->aspect(tw, th));
         }
-        for (const auto* c : cams) renderCamera(*c, width, height);
+        for (const auto* c : plan.cameras) renderCamera(*c, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         if (frameNumber % 120 == 0) cache->releaseUnused(kReleaseAge);

@@ -1,6 +1,11 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "engine/render/RenderResult.h"
 
@@ -9,17 +14,35 @@ namespace engine {
 QualitySettings::QualitySettings() {
     using S = ShadowQuality;
     using A = AnisotropicFiltering;
-    // name, shadows, shadow map, shadow distance, MSAA, anisotropic, draw distance, resolution scale, lights
+    // name, shadows, shadow map, shadow distance, MSAA, anisotropic, draw distance, resolution scale, lights,
+    // frames between mirror redraws
     levels_ = {
-        {"Muito baixo", S::Disable, 512, 0.0f, 0, A::Disable, 350.0f, 0.5f, 1},
-        {"Baixo", S::Disable, 512, 0.0f, 0, A::Disable, 500.0f, 0.75f, 2},
-        {"Médio", S::HardOnly, 1024, 50.0f, 0, A::Enable, 700.0f, 1.0f, 4},
-        {"Alto", S::All, 2048, 70.0f, 2, A::Enable, 900.0f, 1.0f, 4},
-        {"Muito alto", S::All, 2048, 90.0f, 4, A::Enable, 1200.0f, 1.0f, 6},
-        {"Ultra", S::All, 2048, 120.0f, 4, A::ForceEnable, 1500.0f, 1.0f, 8},
-        {"Máximo", S::All, 4096, 150.0f, 8, A::ForceEnable, 2000.0f, 1.0f, 8},
+        {"Muito baixo", S::Disable, 512, 0.0f, 0, A::Disable, 350.0f, 0.5f, 1, 2},
+        {"Baixo", S::Disable, 512, 0.0f, 0, A::Disable, 500.0f, 0.75f, 2, 2},
+        {"Médio", S::HardOnly, 1024, 50.0f, 0, A::Enable, 700.0f, 1.0f, 4, 2},
+        {"Alto", S::All, 2048, 70.0f, 2, A::Enable, 900.0f, 1.0f, 4, 1},
+        {"Muito alto", S::All, 2048, 90.0f, 4, A::Enable, 1200.0f, 1.0f, 6, 1},
+        {"Ultra", S::All, 2048, 120.0f, 4, A::ForceEnable, 1500.0f, 1.0f, 8, 1},
+        {"Máximo", S::All, 4096, 150.0f, 8, A::ForceEnable, 2000.0f, 1.0f, 8, 1},
     };
     current_ = levels_[static_cast<size_t>(level_)];
+}
+
+int QualitySettings::levelForCores(unsigned cores) {
+    if (cores <= 2) return 1;
+    if (cores <= 4) return 2;
+    return 3;
+}
+
+int QualitySettings::levelForThisMachine() {
+    unsigned cores = std::thread::hardware_concurrency();
+#ifdef __linux__
+    // The cores this process may run on (taskset, containers), not all the machine has.
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+    return levelForCores(cores);
 }
 
 std::vector<std::string> QualitySettings::names() const {

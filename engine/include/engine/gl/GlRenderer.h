@@ -20,6 +20,7 @@ namespace engine {
 
 struct RenderStats {
     int cameras = 0;
+    int camerasSkipped = 0;  // covered by a later camera, or drawing an image nobody sees this frame
     int drawCalls = 0;
     int instancedBatches = 0;  // draw calls that drew several objects at once
     int objectsDrawn = 0;      // draw items that reached the screen (all cameras)

@@ -1,6 +1,6 @@
-// Graphics quality levels 0…6: each a named set of shadow, anti-aliasing, anisotropic, draw-distance
-// and resolution-scale values. Choosing a level applies its values; each value can then be changed
-// on its own (the settings screen does), and reading back gives what is in force.
+// Graphics quality levels 0…6: each a named set of shadow, anti-aliasing, anisotropic, draw-distance,
+// resolution-scale and mirror-refresh values. Choosing a level applies its values; each value can then be
+// changed on its own (the settings screen does), and reading back gives what is in force.
 #pragma once
 
 #include <string>
@@ -18,9 +18,10 @@ struct QualityLevel {
     float shadowDistance = 80.0f;  // m from the camera that shadows cover
     int antiAliasing = 0;          // multisample count 0, 2, 4 or 8
     AnisotropicFiltering anisotropicFiltering = AnisotropicFiltering::Enable;
-    float drawDistance = 1000.0f;  // m; nothing farther is drawn
-    float resolutionScale = 1.0f;  // fraction of the output size the scene is drawn at
-    int pixelLightCount = 4;       // point/spot lights per object
+    float drawDistance = 1000.0f;   // m; nothing farther is drawn
+    float resolutionScale = 1.0f;   // fraction of the output size the scene is drawn at
+    int pixelLightCount = 4;        // point/spot lights per object
+    int renderTextureInterval = 1;  // frames between redraws of a camera's render texture (mirrors)
 };
 
 class QualitySettings {
@@ -28,6 +29,12 @@ class QualitySettings {
     static constexpr int kLevelCount = 7;
 
     QualitySettings();
+
+    // The level a machine with `cores` processor cores starts at: the GL of machines without a graphics
+    // card draws on the cores, so fewer cores get a lighter level (no shadows, a smaller render scale).
+    static int levelForCores(unsigned cores);
+    // levelForCores() of this machine.
+    static int levelForThisMachine();
 
     int levelCount() const { return static_cast<int>(levels_.size()); }
     const std::vector<QualityLevel>& levels() const { return levels_; }
