@@ -15,6 +15,7 @@
 
 #include "Runner.h"
 #include "Windowed.h"
+#include "engine/gl/GlContext.h"
 
 namespace fs = std::filesystem;
 
@@ -40,13 +41,16 @@ struct TempDir {
     }
 };
 
+// Keeps the GL driver loaded until the process ends: each benchmark opens and closes its own window, and
+// the driver's allocations must not be reported as leaks of a module that was unloaded.
+engine::GlContext* volatile g_keepDriverLoaded = nullptr;
+
 const TempDir& temp() {
     static TempDir t;
     return t;
 }
 
 void run(benchmark::State& state, const std::string& scene, const std::string& content) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     app::WindowedOptions o;
     o.scene = scene;
@@ -108,6 +112,12 @@ class FpsReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    engine::GlContextOptions keep;
+    keep.width = keep.height = 1;
+    keep.visible = false;
+    g_keepDriverLoaded = engine::GlContext::create(keep, error).release();
     for (auto* b : {benchmark::RegisterBenchmark("BM_EmptyWindowFrame", BM_EmptyWindowFrame),
                     benchmark::RegisterBenchmark("BM_TestTrackWindowFrame", BM_TestTrackWindowFrame)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(smoke() ? 0.001 : 3.0);
