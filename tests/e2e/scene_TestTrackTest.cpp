@@ -1,7 +1,9 @@
 // Driving the truck on the test track through the headless runner: pulling away, the automatic gearbox's
-// shift speeds, braking to a stop, climbing and holding on the ramp, circling the skid pad.
+// shift speeds, braking to a stop, climbing and holding on the ramp, circling the skid pad, coming to rest
+// after a roll.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -140,6 +142,59 @@ TEST(SceneTestTrackSkidPad, TruckCirclesTheSkidPadWithoutLeavingIt) {
     EXPECT_LT(maxRadius, 40.0) << "the pad is the 40 m circle around (150, 100)";
     EXPECT_GT(at(frames, 30.0).kmh, 20.0);
     EXPECT_LT(std::abs(frames.back().y - frames.front().y), 0.2) << "still on its wheels on the pad";
+}
+
+TEST(SceneTestTrackRollover, ARolledTruckEndsOnItsWheelsOrItsSideNeverBetween) {
+    // Dropped from 3 m rolled about its length, the truck settles by 8 s; then full throttle for 4 s
+    // drives it away if it stands on its wheels and leaves it where it lies if it is on its side.
+    // Below about 40° its weight brings it back onto its wheels; past that either end is right for a
+    // rigid body, depending on how it lands.
+    struct Case {
+        double roll;
+        bool mustStand;
+    };
+    const Case cases[] = {{30, true}, {45, false}, {60, false}, {90, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("roll " + std::to_string(c.roll));
+        auto dir = e2e::tempDir("scene_roll");
+        std::ofstream(dir / "input.json") << json{axis(8.0, "Vertical", 1.0)}.dump();
+        auto r = e2e::run(
+            "--headless --scene TestTrack --seed 3 --seconds 12 --input " + (dir / "input.json").string() +
+            " --set 'Truck:Transform.position=[0,3,0]' --set 'Truck:Transform.eulerAngles=[0,0," +
+            std::to_string(c.roll) +
+            "]' --watch Truck:Transform.eulerAngles,Truck:Transform.position --telemetry " +
+            (dir / "out.jsonl").string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        std::vector<json> frames;
+        std::istringstream lines(e2e::readFile(dir / "out.jsonl"));
+        for (std::string line; std::getline(lines, line);) frames.push_back(json::parse(line)["values"]);
+        std::filesystem::remove_all(dir);
+        ASSERT_GT(frames.size(), 700u);
+        auto roll = [&](std::size_t i) {
+            const double z = frames[i]["Truck:Transform.eulerAngles"][2].get<double>();
+            return std::fabs(z > 180 ? z - 360 : z);
+        };
+        auto position = [&](std::size_t i) {
+            const json& p = frames[i]["Truck:Transform.position"];
+            return std::array<double, 3>{p[0].get<double>(), p[1].get<double>(), p[2].get<double>()};
+        };
+        const std::size_t settled = 8 * 60 - 1, end = frames.size() - 1;
+        // At rest before the throttle: the last second holds one attitude.
+        for (std::size_t i = settled - 60; i <= settled; ++i) EXPECT_NEAR(roll(i), roll(settled), 2.0) << i;
+        const double moved =
+            std::hypot(position(end)[0] - position(settled)[0], position(end)[2] - position(settled)[2]);
+        const bool standing = roll(settled) < 5.0;
+        if (c.mustStand) {
+            EXPECT_TRUE(standing) << roll(settled);
+        }
+        if (standing) {
+            EXPECT_GT(moved, 3.0) << "back on its wheels, it drives away";
+        } else {
+            EXPECT_GT(roll(settled), 70.0) << "neither on its wheels nor on its side";
+            EXPECT_LT(roll(settled), 110.0) << "neither on its wheels nor on its side";
+            EXPECT_LT(moved, 0.5) << "a truck on its side goes nowhere";
+        }
+    }
 }
 
 TEST(SceneTestTrackDeterminism, SameInputGivesIdenticalTelemetry) {

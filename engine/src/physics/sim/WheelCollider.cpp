@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/src/physics/sim/PhysicsWorldImpl.h"
 
 namespace engine::sim {
 
 namespace {
+// The bump stop: overlap it leaves alone (m), the share of the rest it removes per step, and the
+// fastest it pushes a body out (m/s).
+constexpr float kStopSlop = 0.01f;
+constexpr float kStopRecovery = 0.2f;
+constexpr float kStopMaxPushOut = 0.5f;
+constexpr float kStopMargin = 0.05f;   // m
+constexpr float kStopFriction = 0.8f;  // a pressed tyre's grip, as a share of its push
+// cos 60°: the steepest the ground may meet a wheel's axis and still carry it on the tread.
+constexpr float kMinTreadCosine = 0.5f;
+
 // The suspension ray sees solid colliders on the layers the wheel collides with, never its own body.
 struct SuspensionRay : public btCollisionWorld::ClosestRayResultCallback {
     SuspensionRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
@@ -135,6 +146,41 @@ void WheelCollider::spinAirborne(float dt, int substeps) {
     }
 }
 
+void WheelCollider::probeStop(RigidBody& body, float r) {
+    // The tyre at full compression is a disc of the wheel's radius about its top, in the wheel's
+    // plane. A ray straight down through that point finds the surface under it at any roll; the disc
+    // reaches below the surface by its radius, foreshortened by the tilt, less the height of the top.
+    stopDepth_ = 0.0f;
+    stopping_ = false;
+    stopForce_ = 0.0f;
+    stopGripForce_ = {};
+    stopGroundBody_ = nullptr;
+    stopGroundVelocity_ = {};
+    const Vector3 g = world_->gravity();
+    const Vector3 down = g.sqrMagnitude() > 1e-12f ? g.normalized() : -up_;
+    SuspensionRay probe(toBt(top_ - down * r), toBt(top_ + down * r));
+    probe.self = &body;
+    probe.mask = world_->layerCollisionMask(layer);
+    exactRayTest(world_->impl().world, probe.m_rayFromWorld, probe.m_rayToWorld, probe);
+    if (!probe.hasHit() || !probe.collider) return;
+    Vector3 n = fromBt(probe.m_hitNormalWorld).normalized();
+    if (Vector3::Dot(n, down) > 0) n = -n;
+    const Vector3 axle = (body.rotation() * localRot_).normalized() * Vector3::right();
+    const Vector3 inPlane = n - axle * Vector3::Dot(n, axle);  // the disc's "up" towards the surface
+    const float reach = r * inPlane.magnitude();
+    const float height = Vector3::Dot(n, top_ - fromBt(probe.m_hitPointWorld));
+    const float depth = reach - height;
+    // Within a margin the stop is kept as a contact that may still close (so a resting tyre does not
+    // flicker between touching and not); the body may come as near as the gap, no nearer.
+    if (depth <= -kStopMargin) return;
+    stopping_ = true;
+    stopDepth_ = depth;
+    stopNormal_ = n;
+    stopPoint_ = reach > 1e-6f ? top_ - inPlane * (r / inPlane.magnitude()) : top_;
+    stopGroundBody_ = probe.collider->attachedRigidbody();
+    stopGroundVelocity_ = stopGroundBody_ ? stopGroundBody_->getPointVelocity(stopPoint_) : Vector3{};
+}
+
 void WheelCollider::prepare(float dt, int substeps, float gravity) {
     RigidBody& body = *body_;
     PhysicsWorld::Impl& im = world_->impl();
@@ -155,7 +201,16 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     lateralLimit_ = 0.0f;
     held_ = false;
     holdForce_ = 0.0f;
-    if (!ray.hasHit() || !ray.collider) {
+    probeStop(body, r);
+    Vector3 normal;
+    if (ray.hasHit() && ray.collider) {
+        normal = fromBt(ray.m_hitNormalWorld).normalized();
+        if (Vector3::Dot(normal, up_) < 0) normal = -normal;
+    }
+    // A tyre stands on its tread. Met at a steep angle to the wheel's axis (a truck on its side, its
+    // rays grazing the ground) a surface touches only the sidewall, which the bump stop and the body's
+    // colliders stand for; a spring pushing along the axis there would shove the body along the ground.
+    if (!ray.hasHit() || !ray.collider || Vector3::Dot(normal, up_) < kMinTreadCosine) {
         grounded_ = false;
         compression_ = 0.0f;
         hit_ = {};
@@ -167,8 +222,6 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     distance_ = ray.m_closestHitFraction * rayLength;
     compression_ = rayLength - distance_;
     const Vector3 contact = fromBt(ray.m_hitPointWorld);
-    Vector3 normal = fromBt(ray.m_hitNormalWorld).normalized();
-    if (Vector3::Dot(normal, up_) < 0) normal = -normal;
     Collider* ground = ray.collider;
     groundBody_ = ground->attachedRigidbody();
 
@@ -247,50 +300,105 @@ void WheelCollider::solveGrip(RigidBody& body, const std::vector<WheelCollider*>
     struct Row {
         WheelCollider* wheel;
         float* out;
-        btVector3 r, s, angular;
-        float invEffMass, limit, impulse;
+        btVector3 r, s, angular, ground;
+        float invEffMass, lo, hi, target, impulse;
+        int frictionOf;  // the stop row whose push limits this one, or -1
     };
     std::vector<Row> rows;
-    rows.reserve(wheels.size() * 2);
-    auto addRow = [&](WheelCollider* wheel, const Vector3& dir, float limit, float* out) {
+    rows.reserve(wheels.size() * 5);
+    auto addRow = [&](WheelCollider* wheel, const Vector3& at, const Vector3& dir, const Vector3& ground,
+                      float lo, float hi, float target, float* out) {
         Row row;
         row.wheel = wheel;
         row.out = out;
-        row.r = toBt(wheel->hit_.point) - com;
+        row.ground = toBt(ground);
+        row.r = toBt(at) - com;
         row.s = toBt(dir);
         row.angular = invInertia * row.r.cross(row.s);
         row.invEffMass = invMass + row.s.dot(row.angular.cross(row.r));
-        row.limit = limit * dt;
+        row.lo = lo * dt;
+        row.hi = hi * dt;
+        row.target = target;
         row.impulse = 0.0f;
+        row.frictionOf = -1;
         rows.push_back(row);
     };
     for (WheelCollider* wheel : wheels) {
+        // A tyre pressed past full compression sits on its bump stop, solid like the rest of the body:
+        // the ground stops it as it stops the body's colliders. (Else a hard landing or a roll sinks it
+        // through the surface, and the wheels of the other side alone hold the body up at a slant.)
+        // The stop only pushes, and eases an overlap out over a few steps.
+        if (wheel->stopping_) {
+            const float depth = wheel->stopDepth_;
+            const float pushOut =
+                depth < 0.0f
+                    ? depth / dt
+                    : std::min(std::max(depth - kStopSlop, 0.0f) * kStopRecovery / dt, kStopMaxPushOut);
+            addRow(wheel, wheel->stopPoint_, wheel->stopNormal_, wheel->stopGroundVelocity_, 0.0f,
+                   std::numeric_limits<float>::infinity(), pushOut, &wheel->stopForce_);
+        }
+        // A tyre on its tread grips through the tyre model; pressed in on its side it grips as rubber
+        // does, in both directions along the surface.
+        if (wheel->stopping_ && !wheel->grounded_) {
+            const int stop = static_cast<int>(rows.size()) - 1;
+            Vector3 t1 = Vector3::Cross(wheel->stopNormal_, Vector3::right());
+            if (t1.sqrMagnitude() < 0.1f) t1 = Vector3::Cross(wheel->stopNormal_, Vector3::forward());
+            t1 = t1.normalized();
+            const Vector3 t2 = Vector3::Cross(wheel->stopNormal_, t1);
+            for (const Vector3& t : {t1, t2}) {
+                addRow(wheel, wheel->stopPoint_, t, wheel->stopGroundVelocity_, 0.0f, 0.0f, 0.0f, nullptr);
+                rows.back().frictionOf = stop;
+            }
+        }
         if (!wheel->grounded_) continue;
         if (wheel->lateralLimit_ > 0.0f)
-            addRow(wheel, wheel->hit_.sidewaysDir, wheel->lateralLimit_, &wheel->lateralForce_);
+            addRow(wheel, wheel->hit_.point, wheel->hit_.sidewaysDir, wheel->groundVelocity_,
+                   -wheel->lateralLimit_, wheel->lateralLimit_, 0.0f, &wheel->lateralForce_);
         if (wheel->held_ && wheel->holdLimit_ > 0.0f)
-            addRow(wheel, wheel->hit_.forwardDir, wheel->holdLimit_, &wheel->holdForce_);
+            addRow(wheel, wheel->hit_.point, wheel->hit_.forwardDir, wheel->groundVelocity_,
+                   -wheel->holdLimit_, wheel->holdLimit_, 0.0f, &wheel->holdForce_);
     }
     for (int pass = 0; pass < 8; ++pass) {
         for (Row& row : rows) {
-            const btVector3 ground = toBt(row.wheel->groundVelocity_);
-            const float slide = row.s.dot(v + w.cross(row.r) - ground);
-            const float total = Mathf::Clamp(row.impulse - slide / row.invEffMass, -row.limit, row.limit);
+            if (row.frictionOf >= 0) {
+                row.hi = kStopFriction * rows[static_cast<std::size_t>(row.frictionOf)].impulse;
+                row.lo = -row.hi;
+            }
+            const float slide = row.s.dot(v + w.cross(row.r) - row.ground) - row.target;
+            const float total = Mathf::Clamp(row.impulse - slide / row.invEffMass, row.lo, row.hi);
             const float delta = total - row.impulse;
             row.impulse = total;
             v += row.s * (delta * invMass);
             w += row.angular * delta;
         }
     }
-    for (Row& row : rows) *row.out = row.impulse / dt;
+    for (WheelCollider* wheel : wheels) wheel->stopGripForce_ = {};
+    for (Row& row : rows) {
+        if (row.frictionOf >= 0)
+            row.wheel->stopGripForce_ += fromBt(row.s) * (row.impulse / dt);
+        else
+            *row.out = row.impulse / dt;
+    }
 }
 
 void WheelCollider::integrate(float dt, int substeps) {
-    if (!grounded_) return;
     RigidBody& body = *body_;
     btRigidBody* bt = body.body_;
+    // A body resting on its stops may sleep; one pressed in deeper is woken and pushed out.
+    if (stopForce_ > 0.0f && !(body.isSleeping() && stopDepth_ <= kStopSlop)) {
+        const Vector3 stop = stopNormal_ * stopForce_ + stopGripForce_;
+        bt->applyForce(toBt(stop), toBt(stopPoint_) - bt->getWorldTransform().getOrigin());
+        bt->activate(true);
+        if (stopGroundBody_ && !stopGroundBody_->isKinematic() && stopGroundBody_->inWorld_) {
+            btRigidBody* g = stopGroundBody_->body_;
+            g->applyForce(toBt(-stop), toBt(stopPoint_) - g->getWorldTransform().getOrigin());
+            g->activate(true);
+        }
+    }
+    if (!grounded_) return;
     const float r = std::max(radius, 1e-3f);
-    const float load = hit_.force;
+    // The tread carries what the bump stop takes too.
+    const float load = hit_.force + stopForce_;
     const Vector3 forward = hit_.forwardDir;
     const Vector3 sideways = hit_.sidewaysDir;
     const Vector3 centre = top_ - up_ * (distance_ - r);
@@ -372,7 +480,7 @@ void WheelCollider::integrate(float dt, int substeps) {
     if (body.isSleeping() && !moving) return;
     if (moving) bt->activate(true);
 
-    const Vector3 suspension = up_ * load;
+    const Vector3 suspension = up_ * hit_.force;
     const Vector3 tyre = forward * fx + sideways * fy;
     bt->applyForce(toBt(suspension), toBt(hit_.point) - origin);
     bt->applyForce(toBt(tyre), rel);

@@ -2,7 +2,10 @@
 // suspensionDistance + radius, a spring-damper that carries the wheel's sprung mass (so a body rests
 // exactly at the target position), slip-based tyre forces from two friction curves limited by a
 // friction ellipse, and a spinning wheel integrated in sub-steps under motor torque, brake torque
-// (which stops the spin but never reverses it), tyre reaction and damping.
+// (which stops the spin but never reverses it), tyre reaction and damping. Past full compression the
+// tyre is solid: a bump stop pushes it out of any surface it is pressed into, at any roll, so a hard
+// landing or a rolled body cannot sink its wheels through the ground. A surface met at more than 60°
+// to the wheel's axis (a body on its side) carries it on no tread: no spring, no tyre forces.
 //
 // Units: radius, suspensionDistance and forceAppPointDistance in metres; mass in kg; torques in N·m;
 // steerAngle in degrees (positive turns right); rpm in revolutions per minute. The wheel's local pose
@@ -101,6 +104,7 @@ class WheelCollider {
     static void solveGrip(RigidBody& body, const std::vector<WheelCollider*>& wheels, float dt);
     void integrate(float dt, int substeps);
     void spinAirborne(float dt, int substeps);
+    void probeStop(RigidBody& body, float r);
     void detachFromWorld();
     float inertia() const;
 
@@ -122,6 +126,14 @@ class WheelCollider {
     float vForward_ = 0.0f, vSideways_ = 0.0f;
     float lateralLimit_ = 0.0f;  // |curve force| the grip solve may use sideways, N
     float lateralForce_ = 0.0f;
+    // The bump stop: how far the fully compressed tyre is pressed in (m), where, into what, and its
+    // push (N).
+    bool stopping_ = false;
+    float stopDepth_ = 0.0f;  // < 0: the gap to the surface
+    Vector3 stopPoint_, stopNormal_, stopGroundVelocity_;
+    RigidBody* stopGroundBody_ = nullptr;
+    float stopForce_ = 0.0f;
+    Vector3 stopGripForce_;
     // A wheel its brake holds still: the grip solve finds its lengthways force too.
     bool held_ = false;
     float holdLimit_ = 0.0f;       // N
