@@ -262,7 +262,7 @@ TEST(FleetTrailers, EveryTrailerFollowsRoundACircleAndReverses) {
             last = v->transform().position();
             return watch();
         });
-        EXPECT_GT(travelled, 50.0f) << "the pair drove round";
+        EXPECT_GT(travelled, rear ? 60.0f : 100.0f) << "the pair drove round";
         v->horizontalInput = 0;
         v->verticalInput = -0.7f;
         t.until(15, [&] { return watch() || v->KMh < 0.5f; });

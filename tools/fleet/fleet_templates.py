@@ -324,8 +324,10 @@ def cab_model(v, H):
             parts.append(box("Bonnet", (0, body_bottom + 0.45, zb + 0.42), (cw - 0.04, 0.9, 0.86), paint))
             parts.append(box("Windscreen", (0, body_bottom + 1.25, zb + 0.27), (cw - 0.12, 0.85, 0.05), GLASS,
                              rot=(-32, 0, 0), shadows=False))
-            parts.append(box("Stripe", (0, body_bottom + 0.95, (zb + front_z(v) - v["length"]) / 2),
-                             (cw + 0.01, 0.18, zb - (front_z(v) - v["length"]) - 0.2), stripe))
+            for sx, n in ((1, "R"), (-1, "L")):
+                parts.append(box("Stripe" + n, (sx * (cw / 2 + 0.01), body_bottom + 0.95,
+                                                (zb + front_z(v) - v["length"]) / 2),
+                                 (0.02, 0.18, zb - (front_z(v) - v["length"]) - 0.2), stripe))
             glass_y = body_bottom + 1.35
             for s, n in ((1, "R"), (-1, "L")):
                 parts.append(box("SideWindow" + n, (s * (cw / 2 + 0.005), glass_y, zb - 0.45), (0.03, 0.55, 0.9),
@@ -337,7 +339,13 @@ def cab_model(v, H):
             # The windscreen sits proud of the cab's face, with dark pillars around it.
             ws_h = min(1.05, h * 0.38)
             ws_y = roof - 0.2 - ws_h / 2
-            parts.append(box("WindscreenFrame", (0, ws_y, zf + 0.005), (cw - 0.1, ws_h + 0.1, 0.02), BLACK))
+            # The frame is four bars, so the driver looks out through the glass between them.
+            fw = cw - 0.1
+            parts.append(box("FrameTop", (0, ws_y + ws_h / 2 + 0.03, zf + 0.01), (fw, 0.08, 0.04), BLACK))
+            parts.append(box("FrameBottom", (0, ws_y - ws_h / 2 - 0.03, zf + 0.01), (fw, 0.08, 0.04), BLACK))
+            for sx, n in ((1, "R"), (-1, "L")):
+                parts.append(box("Pillar" + n, (sx * (fw / 2 - 0.04), ws_y, zf + 0.01), (0.08, ws_h + 0.1, 0.04),
+                                 BLACK))
             parts.append(box("Windscreen", (0, ws_y, zf + 0.02), (cw - 0.22, ws_h, 0.02), GLASS, shadows=False))
             for s, n in ((1, "R"), (-1, "L")):
                 parts.append(box("SideWindow" + n, (s * (cw / 2 + 0.005), ws_y, zf - 0.55),
@@ -346,7 +354,11 @@ def cab_model(v, H):
                                  (0.02, 1.0, 0.95), mat(v["paint"], 0.6, 0.1)))
                 parts.append(box("Step" + n, (s * (cw / 2 - 0.1), body_bottom - 0.15, zf - 0.55),
                                  (0.3, 0.06, 0.7), STEEL))
-            parts.append(box("Stripe", (0, ws_y - ws_h / 2 - 0.35, cz), (cw + 0.02, 0.16, L + 0.02), stripe))
+            # The stripe runs round the outside of the cab as three thin bands.
+            sy_ = ws_y - ws_h / 2 - 0.35
+            for sx, n in ((1, "R"), (-1, "L")):
+                parts.append(box("Stripe" + n, (sx * (cw / 2 + 0.01), sy_, cz), (0.02, 0.16, L), stripe))
+            parts.append(box("StripeFront", (0, sy_, zf + 0.01), (cw, 0.16, 0.02), stripe))
             parts.append(box("SunVisor", (0, roof - 0.12, zf + 0.12), (cw - 0.1, 0.08, 0.3), BLACK))
             if v["kind"] == "bonnet":
                 hz = zf + v["hoodLength"] / 2
@@ -394,7 +406,9 @@ def cab_model(v, H):
         parts.append(box("Bumper", (0, 0.4, zf + 0.03), (v["width"], 0.2, 0.1), BLACK))
         parts.append(box("RearBumper", (0, 0.4, zr - 0.03), (v["width"], 0.2, 0.1), BLACK))
         parts.append(box("Grille", (0, 0.6, zf + 0.01), (0.8, 0.15, 0.02), BLACK))
-        parts.append(box("Stripe", (0, 0.72, (zf + zr) / 2), (v["width"] + 0.01, 0.06, v["length"] - 0.3), stripe))
+        for sx, n in ((1, "R"), (-1, "L")):
+            parts.append(box("Stripe" + n, (sx * (v["width"] / 2 + 0.005), 0.72, (zf + zr) / 2),
+                             (0.01, 0.06, v["length"] - 0.3), stripe))
     return parts
 
 
@@ -957,7 +971,7 @@ def load_set(deck_y, front, rear, width, height, key, variant):
             parts.append(box("Item%d" % i, (x * w / 2.4, deck_y + sz / 2, front - z), (sz, sz, sz), m))
     elif variant == "gasolina":
         tank_r = 1.1
-        parts.append(cyl_z("Tank", (0, deck_y + tank_r, cz), tank_r, L - 0.4, CHROME))
+        parts.append(cyl_z("Tank", (0, deck_y + tank_r, cz), tank_r, L - 0.4, mat("#C8CCD0", 0.6, 0.15)))
         parts.append(cyl_z("TankFront", (0, deck_y + tank_r, front - 0.22), tank_r * 0.97, 0.06, GREY))
         parts.append(cyl_z("TankRear", (0, deck_y + tank_r, rear + 0.22), tank_r * 0.97, 0.06, GREY))
         parts.append(box("Walkway", (0, deck_y + tank_r * 2 + 0.03, cz), (0.5, 0.05, L - 1.0), STEEL))
@@ -1039,7 +1053,12 @@ def trailer_wheels(axles, prefix=""):
                          "components": [{"type": "WheelCollider", "radius": T_RADIUS, "mass": 200,
                                          "suspensionDistance": travel,
                                          "suspensionSpring": {"spring": 260000, "damper": 16000,
-                                                              "targetPosition": 0.5}}],
+                                                              "targetPosition": 0.5},
+                                         # A tridem's fixed axles scrub in a turn: softer side grip lets
+                                         # its tyres slip rather than hold the pair back.
+                                         "sidewaysFriction": {"extremumSlip": 0.3, "extremumValue": 0.6,
+                                                              "asymptoteSlip": 0.8, "asymptoteValue": 0.45,
+                                                              "stiffness": 1}}],
                          "children": [group("Mesh", parts)]})
             names.append(prefix + "Wheels/" + name)
     return objs, names
