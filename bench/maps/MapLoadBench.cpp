@@ -21,6 +21,7 @@
 #include "engine/obj/ObjReader.h"
 #include "game/maps/MapAnalysis.h"
 #include "game/maps/MapColliderMesh.h"
+#include "support/TempDir.h"
 #include "tools/mapgen/MapGenerator.h"
 
 namespace fs = std::filesystem;
@@ -32,23 +33,17 @@ bool smoke() {
 }
 
 struct BigMap {
-    fs::path dir;
+    test_support::TempDir dir{"rodovia-bench-maps"};
     std::string path;
     std::uint64_t bytes = 0;
     BigMap() {
-        char tmpl[] = "/tmp/rodovia-bench-maps-XXXXXX";
-        dir = mkdtemp(tmpl);
-        path = (dir / "grande.obj").string();
+        path = dir.file("grande.obj");
         std::string error;
         if (!mapgen::writeLargeMap(path, smoke() ? (1u << 20) : (100u << 20), error)) {
             std::fprintf(stderr, "bench_maps: %s\n", error.c_str());
             std::exit(1);
         }
         bytes = fs::file_size(path);
-    }
-    ~BigMap() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 

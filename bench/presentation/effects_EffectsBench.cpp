@@ -28,23 +28,12 @@
 #include "game/vehicle/VehicleCommands.h"
 #include "game/vehicle/VehicleSceneLink.h"
 #include "game/vehicle/VehicleTypes.h"
+#include "support/FakeSceneController.h"
 
 using namespace engine;
 using game::RodoVehicleController;
 
 namespace {
-
-class BenchLink : public game::VehicleSceneLink {
-    RV_COMPONENT(BenchLink)
-  public:
-    void registerVehicle(RodoVehicleController&) override {}
-    void unregisterVehicle(RodoVehicleController&) override {}
-    RodoVehicleController* currentVehicleController() const override { return nullptr; }
-    bool keyboardSchemeActive() const override { return true; }
-};
-RV_DESCRIBE(BenchLink) {
-    RV_BASE(game::VehicleSceneLink);
-}
 
 constexpr float kStep = 0.02f;
 
@@ -62,9 +51,10 @@ struct World {
         registerRenderTypes(rt->types());
         game::registerVehicleTypes(rt->types());
         game::registerPresentationEffectsTypes(rt->types());
-        rt->types().registerComponent<BenchLink>("BenchLink");
+        rt->types().registerComponent<test_support::FakeSceneController>("FakeSceneController");
         rt->time().fixedDeltaTime = kStep;
-        rt->CreateGameObject("Link")->AddComponent<BenchLink>();
+        // No vehicle is current: nothing drives them but the benchmark.
+        rt->CreateGameObject("Link")->AddComponent<test_support::FakeSceneController>()->currentVehicle = -1;
         GameObject* ground = rt->CreateGameObject("Ground");
         ground->tag = "Dirt";
         ground->transform().setPosition({0, -0.5f, 0});

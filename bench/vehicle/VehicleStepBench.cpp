@@ -17,24 +17,12 @@
 #include "game/vehicle/RodoVehicleController.h"
 #include "game/vehicle/VehicleSceneLink.h"
 #include "game/vehicle/VehicleTypes.h"
+#include "support/FakeSceneController.h"
 
 using namespace engine;
 using game::RodoVehicleController;
 
 namespace {
-
-// Stands in for the scene controller so the templates do not create one.
-class BenchSceneLink : public game::VehicleSceneLink {
-    RV_COMPONENT(BenchSceneLink)
-  public:
-    void registerVehicle(RodoVehicleController&) override {}
-    void unregisterVehicle(RodoVehicleController&) override {}
-    RodoVehicleController* currentVehicleController() const override { return nullptr; }
-    bool keyboardSchemeActive() const override { return true; }
-};
-RV_DESCRIBE(BenchSceneLink) {
-    RV_BASE(game::VehicleSceneLink);
-}
 
 constexpr float kStep = 0.02f;
 
@@ -50,9 +38,10 @@ struct World {
         rt->log().echo = false;
         registerPhysicsTypes(rt->types());
         game::registerVehicleTypes(rt->types());
-        rt->types().registerComponent<BenchSceneLink>("BenchSceneLink");
+        rt->types().registerComponent<test_support::FakeSceneController>("FakeSceneController");
         rt->time().fixedDeltaTime = kStep;
-        rt->CreateGameObject("Link")->AddComponent<BenchSceneLink>();
+        // No vehicle is current: nothing drives them but the benchmark.
+        rt->CreateGameObject("Link")->AddComponent<test_support::FakeSceneController>()->currentVehicle = -1;
         // Ground in tiles; a dirt patch in the middle gives the ground match something to find.
         for (int x = -2; x <= 2; ++x)
             for (int z = -1; z <= 3; ++z) {

@@ -12,27 +12,11 @@
 #include "app/Windowed.h"
 #include "engine/core/Address.h"
 #include "engine/gl/GlContext.h"
+#include "support/KeepGlDriverLoaded.h"
 
 namespace {
 
 using nlohmann::json;
-
-// Keeps the GL driver loaded until the process ends, so its allocations are not reported as leaks of an
-// unloaded module that the suppressions cannot name.
-class KeepGlDriverLoaded : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        std::string error;
-        engine::GlContextOptions o;
-        o.width = o.height = 1;
-        keep_ = engine::GlContext::create(o, error).release();
-    }
-
-  private:
-    static inline engine::GlContext* volatile keep_ = nullptr;  // volatile: the store must stay a root
-};
-::testing::Environment* const kKeepGlDriverLoaded =
-    ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
 
 // SDL counts window points from the top-left; the scenes below are laid out for 1280×720.
 void mouseButton(int x, int y, bool down) {

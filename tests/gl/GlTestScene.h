@@ -11,6 +11,7 @@
 #include "engine/gl/GlContext.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/render/Primitives.h"
+#include "support/KeepGlDriverLoaded.h"
 
 namespace rodovia_test {
 
@@ -98,24 +99,6 @@ class GlFixture : public ::testing::Test {
     static inline GlContext* context_ = nullptr;
     static inline GlRenderer* renderer_ = nullptr;
 };
-
-// Keeps one hidden GL window for the whole run so the GL driver stays loaded until the process
-// ends; otherwise its internal allocations show up as leaks from an unloaded module that the leak
-// suppressions cannot name.
-class KeepGlDriverLoaded : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        std::string error;
-        GlContextOptions o;
-        o.width = o.height = 1;
-        keep_ = GlContext::create(o, error).release();
-    }
-
-  private:
-    static inline GlContext* volatile keep_ = nullptr;  // volatile: the store must stay a root
-};
-inline ::testing::Environment* const kKeepGlDriverLoaded =
-    ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
 
 inline ::testing::AssertionResult near(Color32 got, Color32 want, int tolerance = 3) {
     auto d = [](int a, int b) { return a > b ? a - b : b - a; };

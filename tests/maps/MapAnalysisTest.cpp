@@ -11,6 +11,7 @@
 #include "game/maps/MapAnalysis.h"
 #include "game/maps/MapColliderMesh.h"
 #include "game/maps/MapInfoCommand.h"
+#include "support/TempDir.h"
 #include "tools/mapgen/MapGenerator.h"
 
 namespace fs = std::filesystem;
@@ -133,18 +134,7 @@ TEST(MapColliderMesh, WeldsTheSeamsTheReaderSplit) {
 
 class MapInfoCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/rodovia-mapinfo-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-        return (dir_ / name).string();
-    }
+    std::string write(const std::string& name, const std::string& text) { return dir_.write(name, text); }
     int run(std::vector<std::string> args) {
         args.insert(args.begin(), "map-info");
         std::vector<char*> argv;
@@ -153,7 +143,7 @@ class MapInfoCommand : public ::testing::Test {
         err_.str("");
         return game::runMapInfoCommand(static_cast<int>(argv.size()), argv.data(), out_, err_);
     }
-    fs::path dir_;
+    test_support::TempDir dir_{"rodovia-mapinfo"};
     std::ostringstream out_, err_;
 };
 
@@ -203,12 +193,12 @@ TEST_F(MapInfoCommand, ExitCodesTellLoadFailuresFromBadArguments) {
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_THAT(out_.str(), HasSubstr("uso:"));
 
-    EXPECT_EQ(run({(dir_ / "nada.obj").string()}), 1);
+    EXPECT_EQ(run({dir_.file("nada.obj")}), 1);
     EXPECT_EQ(err_.str(), "rodovia map-info: Este arquivo não existe.\n");
     EXPECT_TRUE(out_.str().empty());
     EXPECT_EQ(run({bad}), 1);
     EXPECT_THAT(err_.str(), HasSubstr("ruim.obj, linha 4: índice de vértice 0 inválido"));
-    EXPECT_EQ(run({dir_.string()}), 1);
+    EXPECT_EQ(run({dir_.path()}), 1);
     EXPECT_THAT(err_.str(), HasSubstr("Este arquivo não existe."));
     EXPECT_EQ(run({"--", good}), 0);
 }

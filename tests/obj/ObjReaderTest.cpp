@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/obj/ObjReader.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::ObjModel;
@@ -51,27 +52,7 @@ Vector3 firstFaceNormal(const ObjPart& p) {
     return Vector3::Cross(b - a, c - a).normalized();
 }
 
-class TempDir {
-  public:
-    TempDir() {
-        char tmpl[] = "/tmp/rodovia-obj-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string write(const std::string& name, const std::string& content) const {
-        fs::path p = path_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return p.string();
-    }
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
+using test_support::TempDir;
 
 const char* kTwoObjects =
     "# two objects sharing the vertex list\n"
@@ -361,9 +342,9 @@ TEST(ObjReader, BinaryJunkWithoutNulBytesEndsAsAnErrorOrAModelNeverACrash) {
 
 TEST(ObjReader, FilesOnDiskAreCheckedBeforeReading) {
     TempDir dir;
-    EXPECT_EQ(ObjReader::read(dir.path("nada.obj")).error, "Este arquivo não existe.");
+    EXPECT_EQ(ObjReader::read(dir.file("nada.obj")).error, "Este arquivo não existe.");
     EXPECT_EQ(ObjReader::read("").error, "Este arquivo não existe.");
-    EXPECT_EQ(ObjReader::read(dir.path("")).error, "Este arquivo não existe.") << "a folder is no file";
+    EXPECT_EQ(ObjReader::read(dir.file("")).error, "Este arquivo não existe.") << "a folder is no file";
     EXPECT_THAT(ObjReader::read("/dev/null").error, HasSubstr("null não é um arquivo comum."));
 
     // A 2 GB sparse file is refused by its size, without reading it.
@@ -389,7 +370,7 @@ TEST(ObjReader, MaterialsAndTexturesAreFoundNextToTheirFiles) {
     const unsigned char pixels[2 * 2 * 4] = {255, 0, 0,   255, 0,   255, 0,   255,
                                              0,   0, 255, 255, 255, 255, 255, 128};
     dir.write("mats/tex/quebrada.png", "não é uma imagem");
-    ASSERT_TRUE(stbi_write_png(dir.path("mats/tex/asfalto.png").c_str(), 2, 2, 4, pixels, 8));
+    ASSERT_TRUE(stbi_write_png(dir.file("mats/tex/asfalto.png").c_str(), 2, 2, 4, pixels, 8));
     dir.write("mats/mapa.mtl",
               "newmtl asfalto\nKd 0.2 0.2 0.2\nmap_Kd -s 2 2 1 -clamp on tex\\asfalto.png\n"
               "newmtl vidro\nKd 0.5\nd 0.25\nTr 0.9\n"
@@ -411,7 +392,7 @@ TEST(ObjReader, MaterialsAndTexturesAreFoundNextToTheirFiles) {
     EXPECT_FLOAT_EQ(mats[0].diffuse.a, 0.25f) << "d wins over Tr";
     EXPECT_EQ(mats[1].name, "asfalto");
     EXPECT_FLOAT_EQ(mats[1].diffuse.r, 0.2f);
-    EXPECT_EQ(mats[1].texturePath, dir.path("mats/tex/asfalto.png"));
+    EXPECT_EQ(mats[1].texturePath, dir.file("mats/tex/asfalto.png"));
     ASSERT_TRUE(mats[1].texture);
     EXPECT_EQ(mats[1].texture->width, 2);
     EXPECT_EQ(mats[1].texture->pixels.size(), 16u);

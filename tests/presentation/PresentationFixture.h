@@ -19,28 +19,11 @@
 #include "game/vehicle/RodoVehicleController.h"
 #include "game/vehicle/VehicleSceneLink.h"
 #include "game/vehicle/VehicleTypes.h"
+#include "support/FakeSceneController.h"
 
 namespace presentation_test {
 
-class FakeSceneController : public game::VehicleSceneLink {
-    RV_COMPONENT(FakeSceneController)
-  public:
-    std::vector<game::RodoVehicleController*> vehicles;
-    bool keyboard = true;
-    void registerVehicle(game::RodoVehicleController& v) override {
-        if (std::find(vehicles.begin(), vehicles.end(), &v) == vehicles.end()) vehicles.push_back(&v);
-    }
-    void unregisterVehicle(game::RodoVehicleController& v) override {
-        vehicles.erase(std::remove(vehicles.begin(), vehicles.end(), &v), vehicles.end());
-    }
-    game::RodoVehicleController* currentVehicleController() const override {
-        return vehicles.empty() ? nullptr : vehicles.front();
-    }
-    bool keyboardSchemeActive() const override { return keyboard; }
-};
-RV_DESCRIBE(FakeSceneController) {
-    RV_BASE(game::VehicleSceneLink);
-}
+using test_support::FakeSceneController;
 
 struct Fixture {
     engine::Runtime rt{engine::Runtime::Options{RODOVIA_SOURCE_DIR "/content", 1, 0.02f}};

@@ -1,4 +1,5 @@
 #include "engine/store/PrefStore.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -71,20 +72,16 @@ void makeRealStore(const std::string& path, int keys) {
 class PrefStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rodovia-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path_ = (fs::path(dir_) / "preferences.db").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        ASSERT_FALSE(tmp_.path().empty());
+        dir_ = tmp_.path();
+        path_ = tmp_.file("preferences.db");
     }
     std::unique_ptr<PrefStore> openStore() {
         auto store = PrefStore::open(path_);
         EXPECT_NE(store, nullptr);
         return store;
     }
+    test_support::TempDir tmp_{"rodovia-store"};
     std::string dir_;
     std::string path_;
 };

@@ -19,6 +19,7 @@
 #include "game/vehicle/VehicleLaws.h"
 #include "game/vehicle/VehicleSceneLink.h"
 #include "game/vehicle/VehicleTypes.h"
+#include "support/FakeSceneController.h"
 
 using namespace engine;
 using game::RodoVehicleController;
@@ -26,29 +27,7 @@ using State = RodoVehicleController::ControlState;
 
 namespace {
 
-// A scene controller as the vehicles see it: a list and a current index.
-class FakeSceneController : public game::VehicleSceneLink {
-    RV_COMPONENT(FakeSceneController)
-  public:
-    std::vector<RodoVehicleController*> vehicles;
-    int currentVehicle = 0;
-    bool keyboard = true;
-    void registerVehicle(RodoVehicleController& v) override {
-        if (std::find(vehicles.begin(), vehicles.end(), &v) == vehicles.end()) vehicles.push_back(&v);
-    }
-    void unregisterVehicle(RodoVehicleController& v) override {
-        vehicles.erase(std::remove(vehicles.begin(), vehicles.end(), &v), vehicles.end());
-    }
-    RodoVehicleController* currentVehicleController() const override {
-        return currentVehicle >= 0 && currentVehicle < static_cast<int>(vehicles.size())
-                   ? vehicles[static_cast<size_t>(currentVehicle)]
-                   : nullptr;
-    }
-    bool keyboardSchemeActive() const override { return keyboard; }
-};
-RV_DESCRIBE(FakeSceneController) {
-    RV_BASE(game::VehicleSceneLink);
-}
+using test_support::FakeSceneController;
 
 struct VehicleFixture : ::testing::Test {
     Runtime rt{Runtime::Options{}};

@@ -14,25 +14,9 @@
 #include "engine/input/InputTypes.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/SdlInputBackend.h"
+#include "support/KeepGlDriverLoaded.h"
 
 namespace window_test {
-
-// Keeps the GL driver loaded until the process ends, so its allocations are not reported as leaks of an
-// unloaded module that the suppressions cannot name.
-class KeepGlDriverLoaded : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        std::string error;
-        engine::GlContextOptions o;
-        o.width = o.height = 1;
-        keep_ = engine::GlContext::create(o, error).release();
-    }
-
-  private:
-    static inline engine::GlContext* keep_ = nullptr;
-};
-inline ::testing::Environment* const kKeepGlDriverLoaded =
-    ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
 
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "GraphFixtures.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace game {
 namespace {
@@ -66,7 +66,7 @@ TEST(GraphFile, FaultsNameTheFileAndPoint) {
 }
 
 TEST(GraphFile, SavesAndLoadsBackExactly) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     std::vector<Point> points = {testing::pt(0.1f, -2.75f, 1e6f, {1, 2}, 5), testing::pt(3, 4, 5, {0}),
                                  testing::pt(1.0f / 3.0f, 0, -0.0001f, {}, -2)};
     points[1].origin = 0;
@@ -84,7 +84,7 @@ TEST(GraphFile, SavesAndLoadsBackExactly) {
 }
 
 TEST(GraphFile, MissingFilesAndUnsavableGraphsAreReported) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     EXPECT_EQ(GraphFile::load(dir.file("none.json")).error, dir.file("none.json") + ": cannot be opened");
     EXPECT_EQ(GraphFile::load(dir.file("")).error.find("is a folder"), dir.file("").size() + 2);
     EXPECT_NE(GraphFile::save(dir.file("no/such/folder.json"), {}), "");

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "TempDir.h"
 #include "game/world/RouteCommand.h"
+#include "support/TempDir.h"
 
 namespace game {
 namespace {
@@ -19,7 +19,7 @@ int runTool(const std::string& args) {
 }
 
 TEST(RoadGraphTool, BuildsAGraphTheRouteCommandFollows) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     // A main road and a one-way side street ending on its side.
     const std::string roads = dir.write("roads.json", R"({"spacing": 10, "roads": [
         {"name": "Avenida", "points": [[0,0,0],[100,0,0]]},

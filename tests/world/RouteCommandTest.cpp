@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace game {
 namespace {
@@ -34,7 +34,7 @@ class RouteCommandTest : public ::testing::Test {
             {"position":[20,0,0],"neighbours":[]},
             {"position":[0,0,50],"neighbours":[]}]})")) {}
 
-    testing::TempDir dir;
+    test_support::TempDir dir;
     std::string graph;
 };
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "TempDir.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputTypes.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "game/world/GPS.h"
 #include "game/world/WorldTypes.h"
+#include "support/TempDir.h"
 
 namespace world_test {
 
@@ -23,7 +23,7 @@ inline const char* kStraightRoad = R"([
   {"position":[0,0,150], "neighbours":[2]}])";
 
 struct WorldFixture : ::testing::Test {
-    game::testing::TempDir content;
+    test_support::TempDir content;
     engine::Runtime rt{engine::Runtime::Options{content.file(""), 1, 0.02f}};
 
     WorldFixture() {

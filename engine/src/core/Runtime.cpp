@@ -445,6 +445,16 @@ void Runtime::frame(float deltaTime) {
     time_.deltaTime = std::min(deltaTime, time_.maximumDeltaTime) * time_.timeScale;
     time_.time += time_.deltaTime;
 
+    // A hook of every started, live, active and enabled component in creation order; components created
+    // during the pass wait for the next one.
+    const auto eachLive = [this](auto&& hook) {
+        const size_t n = live_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = live_[i];
+            if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) hook(*c);
+        }
+    };
+
     for (auto& s : systems_) s->onFrameBegin();
 
     physicsAccumulator_ += time_.deltaTime;
@@ -456,28 +466,16 @@ void Runtime::frame(float deltaTime) {
         time_.fixedTime += step;
         time_.inFixedStep = true;
         flushStarts();
-        size_t n = live_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
-            if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->onPhysicsStep();
-        }
+        eachLive([](Component& c) { c.onPhysicsStep(); });
         for (auto& s : systems_) s->onPhysicsStep(static_cast<float>(step));
         time_.inFixedStep = false;
     }
     if (steps == time_.maxStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, step);
 
     flushStarts();
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->onFrame();
-    }
+    eachLive([](Component& c) { c.onFrame(); });
     runTimedWork();
-    n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->onAfterFrame();
-    }
+    eachLive([](Component& c) { c.onAfterFrame(); });
     processDestroys();
     if (!pendingScene_.empty()) {
         std::string name;

@@ -428,27 +428,26 @@ void Runtime::attachBuiltTree(const std::vector<GameObject*>& roots) {
     for (GameObject* r : roots) onActivationChanged(r);
 }
 
-GameObject* Runtime::Instantiate(const std::string& templateName, Transform* parent) {
+GameObject* Runtime::buildFromTemplate(const std::string& templateName, Transform* parent) {
     SceneBuilder b(*this);
     LoadContext ctx;
     ctx.file = templatePath(templateName);
     GameObject* o = b.buildTemplate(templateName, nullptr, ctx, 0);
     for (const std::string& e : ctx.errors) log_.error(e);
-    if (!o) return nullptr;
-    if (parent) o->transform_.SetParent(parent, false);
-    attachBuiltTree({o});
+    if (o && parent) o->transform_.SetParent(parent, false);
+    return o;
+}
+
+GameObject* Runtime::Instantiate(const std::string& templateName, Transform* parent) {
+    GameObject* o = buildFromTemplate(templateName, parent);
+    if (o) attachBuiltTree({o});
     return o;
 }
 
 GameObject* Runtime::Instantiate(const std::string& templateName, const Vector3& position,
                                  const Quaternion& rotation, Transform* parent) {
-    SceneBuilder b(*this);
-    LoadContext ctx;
-    ctx.file = templatePath(templateName);
-    GameObject* o = b.buildTemplate(templateName, nullptr, ctx, 0);
-    for (const std::string& e : ctx.errors) log_.error(e);
+    GameObject* o = buildFromTemplate(templateName, parent);
     if (!o) return nullptr;
-    if (parent) o->transform_.SetParent(parent, false);
     o->transform_.setPosition(position);
     o->transform_.setRotation(rotation);
     attachBuiltTree({o});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "KeyLookup.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Gui.h"
 #include "engine/input/InputField.h"
@@ -69,26 +70,24 @@ bool Input::GetKeyUp(KeyCode key) {
     return in && in->keyUp(key);
 }
 
-namespace {
-bool keyByName(std::string_view name, KeyCode& k) {
+bool lookUpKeyName(std::string_view name, KeyCode& k) {
     if (keyCodeFromName(name, k)) return true;
     if (Runtime* rt = Runtime::currentOrNull())
         rt->log().error("Input Key named: " + std::string(name) + " is unknown");
     return false;
 }
-}  // namespace
 
 bool Input::GetKey(std::string_view name) {
     KeyCode k;
-    return keyByName(name, k) && GetKey(k);
+    return lookUpKeyName(name, k) && GetKey(k);
 }
 bool Input::GetKeyDown(std::string_view name) {
     KeyCode k;
-    return keyByName(name, k) && GetKeyDown(k);
+    return lookUpKeyName(name, k) && GetKeyDown(k);
 }
 bool Input::GetKeyUp(std::string_view name) {
     KeyCode k;
-    return keyByName(name, k) && GetKeyUp(k);
+    return lookUpKeyName(name, k) && GetKeyUp(k);
 }
 bool Input::anyKey() {
     Input* in = instance();

@@ -1,5 +1,6 @@
 #include "engine/input/TouchInput.h"
 
+#include "KeyLookup.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -17,26 +18,17 @@ bool TouchInput::GetKeyUp(KeyCode key) {
     return in && (in->keyUp(key) || in->virtualKeyUp(key));
 }
 
-namespace {
-bool named(std::string_view name, KeyCode& k) {
-    if (keyCodeFromName(name, k)) return true;
-    if (Runtime* rt = Runtime::currentOrNull())
-        rt->log().error("Input Key named: " + std::string(name) + " is unknown");
-    return false;
-}
-}  // namespace
-
 bool TouchInput::GetKey(std::string_view name) {
     KeyCode k;
-    return named(name, k) && GetKey(k);
+    return lookUpKeyName(name, k) && GetKey(k);
 }
 bool TouchInput::GetKeyDown(std::string_view name) {
     KeyCode k;
-    return named(name, k) && GetKeyDown(k);
+    return lookUpKeyName(name, k) && GetKeyDown(k);
 }
 bool TouchInput::GetKeyUp(std::string_view name) {
     KeyCode k;
-    return named(name, k) && GetKeyUp(k);
+    return lookUpKeyName(name, k) && GetKeyUp(k);
 }
 
 float TouchInput::GetAxis(std::string_view name) {

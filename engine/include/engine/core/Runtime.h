@@ -231,6 +231,8 @@ class Runtime {
     void destroyComponentNow(Component* c);
     void unloadScene();
     void attachBuiltTree(const std::vector<GameObject*>& roots);
+    // A template's object tree under `parent`, not yet attached to the scene.
+    GameObject* buildFromTemplate(const std::string& templateName, Transform* parent);
     void compact();
     const Json* templateJson(const std::string& name, LoadContext& ctx);
     Json saveObject(const GameObject* o, const SaveContext& ctx) const;
