@@ -2,6 +2,7 @@
 // of an OBJ file and presses "Carregar Mapa"; then starts the game.
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
 #include <nlohmann/json.hpp>
 
 #include "RunnerSupport.h"
@@ -63,6 +64,44 @@ TEST(MapsCustomMap, APlayerLoadsAMapFromAPathAndStartsTheGame) {
     EXPECT_EQ(v["Canvas/Default/IniciarJogo:GameObject.activeSelf"], false);  // pressed: the game is on
     EXPECT_EQ(v["Jogo:GameObject.activeSelf"], true);
     EXPECT_EQ(v["CameraMapa:Transform.position"], json::array({0.0, 4.0, 0.0}));
+    std::filesystem::remove_all(dir);
+}
+
+// Share of a screenshot's pixels within `tol` of a colour.
+double share(const std::string& png, int r, int g, int b, int tol = 24) {
+    int w = 0, h = 0, n = 0;
+    uint8_t* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+    if (!px) return -1;
+    size_t hits = 0;
+    for (size_t i = 0; i < static_cast<size_t>(w) * h * 3; i += 3)
+        hits +=
+            std::abs(px[i] - r) <= tol && std::abs(px[i + 1] - g) <= tol && std::abs(px[i + 2] - b) <= tol;
+    stbi_image_free(px);
+    return static_cast<double>(hits) / (static_cast<double>(w) * h);
+}
+
+// What the player sees: the overview leaves out the minimap's route mesh (the example map's yellow route,
+// layer 8), and after "Iniciar Jogo" the truck's camera shows the map with the gauges over it, not an empty
+// sky-coloured screen.
+TEST(MapsCustomMap, TheOverviewHidesTheMinimapRouteAndTheStartedGameIsDrawn) {
+    auto dir = e2e::tempDir("maps_custom_view");
+    auto r = e2e::run("--headless --scene CustomMap --seconds 1 --no-interface --screenshot " +
+                      (dir / "overview.png").string() + " --at 0.8");
+    if (r.out.find("this build has no renderer") != std::string::npos) GTEST_SKIP() << "no render system";
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_LT(share((dir / "overview.png").string(), 255, 217, 25), 0.002);  // the route's "Minimapa" yellow
+
+    std::ofstream(dir / "pista.obj") << "o Pista_gencol_\nv -50 0 -50\nv 50 0 -50\nv 50 0 50\nv -50 0 50\n"
+                                        "f 1 2 3\nf 1 3 4\n";
+    json script = typeAndLoad((dir / "pista.obj").string());
+    script.push_back({{"t", 2.0}, {"press", "Canvas/Default/IniciarJogo"}});
+    std::ofstream(dir / "script.json") << script.dump();
+    r = e2e::run("--headless --scene CustomMap --seconds 4 --input " + (dir / "script.json").string() +
+                 " --screenshot " + (dir / "driving.png").string() + " --at 3.8");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string driving = (dir / "driving.png").string();
+    EXPECT_LT(share(driving, 135, 184, 230, 8), 0.5);  // the window's clear colour: no camera drew
+    EXPECT_GT(share(driving, 28, 28, 32, 10), 0.02);   // the gauge panel's body
     std::filesystem::remove_all(dir);
 }
 
