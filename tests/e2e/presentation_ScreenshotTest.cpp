@@ -111,4 +111,46 @@ TEST(PresentationScreenshots, TheInterfaceIsInTheScreenshotUnlessLeftOut) {
     if (!std::getenv("RODOVIA_KEEP_SHOTS")) fs::remove_all(dir);
 }
 
+// TestTrack as a new player meets it. From the cab nothing of the body's damage panels is in view (they
+// used to be two red domes over the windscreen); at night, with the sun off and the ambient light down, the
+// sky is dark too, not a daylight blue over a black road.
+TEST(PresentationScreenshots, TheCabViewIsClearAndTheNightSkyIsDark) {
+    const fs::path dir = e2e::tempDir("testtrack_shots");
+    std::ofstream(dir / "cab.json")
+        << R"([{"t":0.5,"key":"C","down":true},{"t":0.6,"key":"C","down":false}])";
+    auto load = [](const fs::path& png, Shot& shot) {
+        int n = 0;
+        uint8_t* data = stbi_load(png.string().c_str(), &shot.w, &shot.h, &n, 4);
+        if (!data) return false;
+        shot.rgba.assign(data, data + static_cast<size_t>(shot.w) * shot.h * 4);
+        stbi_image_free(data);
+        return true;
+    };
+    auto r = e2e::run("--headless --scene TestTrack --seconds 2 --input " + (dir / "cab.json").string() +
+                      " --screenshot " + (dir / "cab.png").string() + " --at 1.8");
+    if (r.out.find("this build has no renderer") != std::string::npos) GTEST_SKIP() << "no render system";
+    ASSERT_EQ(r.code, 0) << r.out;
+    Shot cab, day, night;
+    ASSERT_TRUE(load(dir / "cab.png", cab));
+    EXPECT_LT(cab.share({200, 24, 20}, 55), 0.01);  // the old panels' red, lit or in shade
+
+    const std::string shot = " --seconds 1 --no-interface --at 0.8 --screenshot ";
+    r = e2e::run("--headless --scene TestTrack" + shot + (dir / "day.png").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = e2e::run(
+        "--headless --scene TestTrack --set Sun:Light.intensity=0 "
+        "--set 'RenderSettings:RenderSettingsHolder.ambientLight=[0.03,0.03,0.05,1]'" +
+        shot + (dir / "night.png").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(load(dir / "day.png", day));
+    ASSERT_TRUE(load(dir / "night.png", night));
+    const auto sky = [](const Shot& s) {
+        auto c = s.at(s.w / 2, 10);  // the top row is sky in the chase view
+        return c[0] + c[1] + c[2];
+    };
+    EXPECT_GT(sky(day), 400);
+    EXPECT_LT(sky(night), sky(day) / 3);
+    if (!std::getenv("RODOVIA_KEEP_SHOTS")) fs::remove_all(dir);
+}
+
 }  // namespace

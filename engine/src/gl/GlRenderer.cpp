@@ -272,7 +272,8 @@ struct GlRenderer::Impl {
         glUniform4f(p.loc(Uniform::Fog), mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
         // Additive surfaces fade out in fog instead of turning fog-coloured.
         Color fc = additive ? Color::black() : rs.fogColor;
-        glUniform3f(p.loc(Uniform::FogColor), fc.r, fc.g, fc.b);
+        const float dusk = skyBrightness(rs);  // the haze darkens with the sky
+        glUniform3f(p.loc(Uniform::FogColor), fc.r * dusk, fc.g * dusk, fc.b * dusk);
     }
 
     // ---- materials ----------------------------------------------------------------------------
@@ -782,7 +783,7 @@ struct GlRenderer::Impl {
         glUniform3f(p.loc(Uniform::SkyHorizon), horizon.r, horizon.g, horizon.b);
         glUniform3f(p.loc(Uniform::SkyGround), ground.r, ground.g, ground.b);
         glUniform1i(p.loc(Uniform::SkyMode), mode);
-        glUniform1f(p.loc(Uniform::Exposure), exposure);
+        glUniform1f(p.loc(Uniform::Exposure), exposure * skyBrightness(rs));
         if (sun >= 0) {
             const LightItem& s = frame->lights[static_cast<size_t>(sun)];
             Vector3 d = s.direction.normalized();

@@ -35,7 +35,10 @@ void MeshFilter::build(std::string& error) {
         }
         if (!vertices.empty() || !triangles.empty())
             error = "primitive: \"" + primitive + "\" is used; the inline vertices and triangles are ignored";
-        shared_ = Primitives::shared(type);
+        if (type == PrimitiveType::Cube && subdivisions > 1)
+            shared_ = std::make_shared<const Mesh>(Primitives::cube(subdivisions));
+        else
+            shared_ = Primitives::shared(type);
         return;
     }
     if (!meshFile.empty()) {

@@ -89,7 +89,8 @@ void disc(Builder& b, float y, float radius, const Vector3& normal, int segments
 
 }  // namespace
 
-Mesh Primitives::cube() {
+Mesh Primitives::cube(int subdivisions) {
+    const int n = std::max(1, std::min(subdivisions, 64));
     Builder b;
     const std::array<Vector3, 6> normals{Vector3::right(), Vector3::left(),    Vector3::up(),
                                          Vector3::down(),  Vector3::forward(), Vector3::back()};
@@ -97,7 +98,7 @@ Mesh Primitives::cube() {
         // Two axes across the face, chosen so u runs left to right as seen from outside.
         Vector3 up = std::fabs(nrm.y) > 0.5f ? Vector3::forward() : Vector3::up();
         Vector3 right = Vector3::Cross(nrm, up);
-        grid(b, nrm * 0.5f - right * 0.5f - up * 0.5f, right, up, nrm, 1, 1);
+        grid(b, nrm * 0.5f - right * 0.5f - up * 0.5f, right, up, nrm, n, n);
     }
     return b.build("Cube");
 }

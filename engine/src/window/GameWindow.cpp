@@ -156,14 +156,17 @@ void GameWindow::drawInterface(Input* input, const FrameTimings* timings) {
 }
 
 void GameWindow::drawOverlay(const FrameTimings& t) {
-    ImGui::SetNextWindowPos({10, 10}, ImGuiCond_Always);
+    // The top-left corner is kept free of the game's own widgets for it. It grows and shrinks with the
+    // window's width as the game's canvases do, so it stays inside that corner at every size.
+    const float k = std::clamp(static_cast<float>(pointWidth()) / 1280.0f, 0.5f, 2.0f);
+    ImGui::SetNextWindowPos({10 * k, 10 * k}, ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.7f);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                              ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
                              ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
     ImGui::SetNextWindowSize({0, 0});
     if (ImGui::Begin("##tempos", nullptr, flags)) {
-        ImGui::SetWindowFontScale(0.5f);
+        ImGui::SetWindowFontScale(0.5f * k);
         double frame = t.average(FramePhase::Frame);
         ImGui::Text("Tempos (ms)   %.0f q/s", frame > 0 ? 1000.0 / frame : 0.0);
         if (ImGui::BeginTable("##fases", 4, ImGuiTableFlags_SizingFixedFit)) {
@@ -190,7 +193,7 @@ void GameWindow::drawOverlay(const FrameTimings& t) {
         auto history = t.history(FramePhase::Frame);
         float top = static_cast<float>(std::max(33.4, t.peak(FramePhase::Frame)));
         ImGui::PlotLines("##quadro", history.data(), static_cast<int>(t.count()), 0, nullptr, 0.0f, top,
-                         {240, 48});
+                         {240 * k, 48 * k});
     }
     ImGui::End();
 }

@@ -28,6 +28,8 @@ class MeshFilter : public Component {
     std::vector<int> triangles;  // in threes, clockwise seen from the front
     IndexFormat indexFormat = IndexFormat::UInt16;
     bool dynamic = false;  // rewritten often: kept in a streaming buffer
+    // "Cube": quads along each edge of a face. A body panel that dents needs vertices where it is hit.
+    int subdivisions = 1;
 
     // What is drawn; null when the object has no mesh.
     const Mesh* sharedMesh() const;
@@ -60,6 +62,7 @@ RV_DESCRIBE(MeshFilter) {
     RV_FIELD(triangles);
     RV_FIELD(indexFormat);
     RV_FIELD(dynamic);
+    RV_FIELD(subdivisions);
     RV_OP(Rebuild);
 }
 

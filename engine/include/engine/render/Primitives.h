@@ -13,7 +13,9 @@ enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
 
 class Primitives {
   public:
-    static Mesh cube();
+    // `subdivisions` quads along each edge of every face (1 = the plain cube), so a deformation has
+    // vertices to move.
+    static Mesh cube(int subdivisions = 1);
     static Mesh plane(int subdivisions = 10);
     static Mesh sphere(int longitude = 24, int latitude = 16);
     static Mesh cylinder(int segments = 24);

@@ -2,6 +2,7 @@
 // keeps for the whole process; every frame description carries a copy.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -31,5 +32,14 @@ struct RenderSettings {
     int sun = -1;
     float flareStrength = 1.0f;
 };
+
+// How bright the sky and the fog are drawn, 0.04…1: full in daylight (an ambient light of 0.2 or more in its
+// brightest channel), darker as the ambient light goes down for the night, so a night scene does not sit
+// under a daylight sky.
+inline float skyBrightness(const RenderSettings& s) {
+    const Color a = s.ambientLight * s.ambientIntensity;
+    const float m = std::max(a.r, std::max(a.g, a.b));
+    return std::clamp(m / 0.2f, 0.04f, 1.0f);
+}
 
 }  // namespace engine
