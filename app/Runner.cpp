@@ -208,6 +208,7 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     engine::Runtime::Options ro;
     ro.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
     ro.seed = o.seed;
+    ro.waitForBackgroundWork = true;
     engine::Runtime rt(ro);
     rt.log().echo = true;
     setUpGame(rt, o.screenWidth, o.screenHeight, /*windowed=*/false);

@@ -89,7 +89,7 @@ void ObjFromFile::CancelarCarregamento() {
 }
 
 void ObjFromFile::onFrame() {
-    if (load_ && load_->finished()) finishLoad();
+    if (load_ && (load_->finished() || runtime().options().waitForBackgroundWork)) finishLoad();
 }
 
 void ObjFromFile::finishLoad() {

@@ -105,6 +105,47 @@ TEST(MapsCustomMap, TheOverviewHidesTheMinimapRouteAndTheStartedGameIsDrawn) {
     std::filesystem::remove_all(dir);
 }
 
+// A map large enough to take many frames to read finishes loading on the same frame in every run: the
+// runner waits for the reading thread at a fixed point instead of following the wall clock.
+TEST(MapsCustomMap, ABigMapFinishesLoadingOnTheSameFrameInEveryRun) {
+    auto dir = e2e::tempDir("maps_custom_repeat");
+    {
+        std::ofstream obj(dir / "grande.obj");
+        obj << "o Terreno_gencol_\n";
+        const int n = 300;
+        for (int z = 0; z <= n; ++z)
+            for (int x = 0; x <= n; ++x)
+                obj << "v " << x << " " << ((x * 7 + z * 3) % 5) * 0.1 << " " << z << "\n";
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x) {
+                const int a = z * (n + 1) + x + 1;
+                obj << "f " << a << " " << a + 1 << " " << a + n + 2 << "\nf " << a << " " << a + n + 2 << " "
+                    << a + n + 1 << "\n";
+            }
+    }
+    std::ofstream(dir / "script.json") << typeAndLoad((dir / "grande.obj").string()).dump();
+    std::vector<int> loadedAt;
+    for (int run = 0; run < 3; ++run) {
+        auto r =
+            e2e::run("--headless --scene CustomMap --seconds 1.5 --input " + (dir / "script.json").string() +
+                     " --watch Tela:ObjFromFile.loading,MapaExemplo:GameObject.activeSelf --telemetry -");
+        ASSERT_EQ(r.code, 0) << r.out;
+        std::istringstream lines(r.out);
+        std::string line;
+        int frame = -1;
+        while (std::getline(lines, line)) {
+            if (!line.starts_with("{")) continue;
+            json j = json::parse(line);
+            if (frame < 0 && j["values"]["MapaExemplo:GameObject.activeSelf"] == false) frame = j["frame"];
+        }
+        ASSERT_GT(frame, 0) << "the map never replaced the example:\n" << r.out;
+        loadedAt.push_back(frame);
+    }
+    EXPECT_EQ(loadedAt[0], loadedAt[1]);
+    EXPECT_EQ(loadedAt[0], loadedAt[2]);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(MapsCustomMap, AMissingOrBrokenFileKeepsTheExampleMapAndSaysWhy) {
     auto dir = e2e::tempDir("maps_custom_bad");
     std::ofstream(dir / "quebrado.obj") << "v 0 0 0\nv 1 0 0\nv 1 0 1\nf 1 2 7\n";

@@ -74,6 +74,10 @@ class Runtime {
         std::string contentDir;  // holds scenes/ and templates/
         uint64_t seed = 0;
         float fixedDeltaTime = 0.02f;
+        // Background work (a map read on a worker thread) is waited for on the first frame after it
+        // starts instead of being picked up whenever the thread is done: the headless runner sets it, so
+        // a scenario repeats frame for frame whatever the machine's speed.
+        bool waitForBackgroundWork = false;
     };
     explicit Runtime(Options options);
     ~Runtime();
