@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "TestComponents.h"
+#include "engine/store/PrefStore.h"
 
 using namespace engine;
 using testing_support::trace;
@@ -182,3 +187,32 @@ TEST_F(LifecycleFixture, FindsByTypeKeepCreationOrderAsComponentsComeAndGo) {
 }
 
 }  // namespace
+
+// A store that cannot commit (another program holds it) is reported once, not once per frame, and again
+// when saving works again.
+TEST(RuntimePrefs, ACommitThatKeepsFailingIsLoggedOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / ("rv_prefs_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "preferences.db").string();
+    {
+        Runtime rt{Runtime::Options{}};
+        rt.log().echo = false;
+        rt.setPrefs(PrefStore::open(path));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (int frame = 0; frame < 30; ++frame) {
+            rt.prefs().setInt("frame", frame);
+            rt.frame(0.02f);
+        }
+        EXPECT_EQ(rt.log().count(Log::Level::Error), 1);
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        rt.prefs().setInt("frame", 99);
+        rt.frame(0.02f);
+        EXPECT_EQ(rt.log().count(Log::Level::Error), 1);
+        EXPECT_TRUE(rt.log().contains("saving works again", Log::Level::Warning));
+    }
+    EXPECT_EQ(PrefStore::open(path)->getInt("frame"), 99);
+    std::filesystem::remove_all(dir);
+}

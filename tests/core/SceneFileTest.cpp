@@ -241,3 +241,41 @@ TEST_F(SceneFixture, PropertySettersReachTheirObjectWhileTheFileLoads) {
     EXPECT_FLOAT_EQ(rt->findByPath("A")->transform().position().y, 3.0f);
 }
 }  // namespace
+
+// A list of references written again (bigger, smaller, by a "set" block or by --set) while the file's
+// references still wait to bind: each bind lands in the list as it now is, and the last value written wins.
+TEST_F(SceneFixture, ReferenceListsResizedBeforeTheyBindStayConsistent) {
+    struct Case {
+        const char* name;
+        const char* setBlock;   // the object's own "set" block (paths relative to it), or empty
+        const char* override_;  // a --set value for A:Tracer.targets, or empty
+        std::vector<const char*> expected;
+    };
+    const std::vector<const char*> nine = {"B", "C", "B", "C", "B", "C", "B", "C", "B"};
+    const Case cases[] = {
+        {"set block grows", R"({":Tracer.targets":["/B","/C","/B","/C","/B","/C","/B","/C","/B"]})", "",
+         nine},
+        {"set block shrinks", R"({":Tracer.targets":["/C"]})", "", {"C"}},
+        {"set block writes null", R"({":Tracer.targets":[null,"/B"]})", "", {nullptr, "B"}},
+        {"--set grows", "", R"(["B","C","B","C","B","C","B","C","B"])", nine},
+        {"--set shrinks", "", R"(["C"])", {"C"}},
+        {"--set grows with nulls", "", "[null,null,null,null]", {nullptr, nullptr, nullptr, nullptr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt.reset();
+        rt = std::make_unique<Runtime>(Runtime::Options{dir.string()});
+        rt->log().echo = false;
+        testing_support::registerTestTypes(rt->types());
+        if (*c.override_) rt->addSceneOverride("A:Tracer.targets", Json::parse(c.override_));
+        std::string a = R"({"name":"A","components":[{"type":"Tracer","targets":["B","C","B"]}])";
+        if (*c.setBlock) a += std::string(R"(,"set":)") + c.setBlock;
+        a += "}";
+        auto errors = load(R"({"objects":[)" + a + R"(,{"name":"B"},{"name":"C"}]})");
+        ASSERT_TRUE(errors.empty()) << errors[0];
+        const auto& targets = rt->findByPath("A")->GetComponent<Tracer>()->targets;
+        ASSERT_EQ(targets.size(), c.expected.size());
+        for (size_t i = 0; i < targets.size(); ++i)
+            EXPECT_EQ(targets[i], c.expected[i] ? rt->findByPath(c.expected[i]) : nullptr) << i;
+    }
+}

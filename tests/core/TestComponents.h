@@ -42,6 +42,7 @@ class Tracer : public engine::Component {
     engine::GameObject* other = nullptr;
     engine::Transform* otherTransform = nullptr;
     Tracer* peer = nullptr;
+    std::vector<engine::GameObject*> targets;
     int physicsSteps = 0;
     int frames = 0;
 
@@ -74,6 +75,7 @@ RV_DESCRIBE(Tracer) {
     RV_FIELD(other);
     RV_FIELD(otherTransform);
     RV_FIELD(peer);
+    RV_FIELD(targets);
     RV_OP(SetValue);
     RV_OP(Bump);
 }

@@ -126,7 +126,8 @@ const TypeInfo& intType() {
         [](int& v, const Json& j, LoadContext& ctx) {
             if (j.is_number_integer()) {
                 auto x = j.get<int64_t>();
-                if (x < INT32_MIN || x > INT32_MAX)
+                if ((j.is_number_unsigned() && j.get<uint64_t>() > INT32_MAX) || x < INT32_MIN ||
+                    x > INT32_MAX)
                     ctx.error("integer out of range");
                 else
                     v = static_cast<int>(x);
@@ -143,7 +144,9 @@ const TypeInfo& int64Type() {
     return makeSimple<int64_t, TypeInfo::Kind::Int>(
         "int64", [](const int64_t& v) { return Json(v); },
         [](int64_t& v, const Json& j, LoadContext& ctx) {
-            if (j.is_number_integer())
+            if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+                ctx.error("integer out of range");
+            else if (j.is_number_integer())
                 v = j.get<int64_t>();
             else
                 ctx.error("expected an integer, got " + std::string(j.type_name()));
@@ -323,9 +326,21 @@ const TypeInfo& curveType() {
 
 namespace {
 
+// Null now; and null at binding time too, should an earlier value for the slot still wait there.
+void clearSlot(void** slot, LoadContext& ctx) {
+    *slot = nullptr;
+    if (ctx.fixups.empty()) return;
+    RefFixup f;
+    f.slot = slot;
+    f.clear = true;
+    ctx.fixups.push_back(std::move(f));
+}
+
 class ObjectRefType final : public TypeInfo {
   public:
-    explicit ObjectRefType(bool transform) : TypeInfo("reference", Kind::Reference), transform_(transform) {}
+    explicit ObjectRefType(bool transform) : TypeInfo("reference", Kind::Reference), transform_(transform) {
+        holdsReferences = true;
+    }
     Json save(const void* p, const SaveContext& ctx) const override {
         const GameObject* o = nullptr;
         if (transform_) {
@@ -339,7 +354,7 @@ class ObjectRefType final : public TypeInfo {
     void load(void* p, const Json& j, LoadContext& ctx) const override {
         void** slot = static_cast<void**>(p);
         if (j.is_null()) {
-            *slot = nullptr;
+            clearSlot(slot, ctx);
             return;
         }
         RefFixup f;
@@ -410,7 +425,7 @@ const TypeInfo& transformRefType() {
 
 void loadComponentRef(void** slot, const Json& j, LoadContext& ctx, const TypeInfo& target) {
     if (j.is_null()) {
-        *slot = nullptr;
+        clearSlot(slot, ctx);
         return;
     }
     RefFixup f;
@@ -432,6 +447,24 @@ void loadComponentRef(void** slot, const Json& j, LoadContext& ctx, const TypeIn
 
 Json saveComponentRef(const Component* c, const SaveContext& ctx) {
     return objectRefJson(c ? c->gameObject() : nullptr, ctx);
+}
+
+void dropFixupsIn(LoadContext& ctx, const std::vector<std::pair<const char*, const char*>>& ranges) {
+    auto inside = [&](const RefFixup& f) {
+        const char* slot = reinterpret_cast<const char*>(f.slot);
+        for (auto& [begin, end] : ranges)
+            if (slot >= begin && slot < end) return true;
+        return false;
+    };
+    std::erase_if(ctx.fixups, inside);
+}
+
+void moveFixups(LoadContext& ctx, const char* oldBegin, const char* oldEnd, const char* newBegin) {
+    for (RefFixup& f : ctx.fixups) {
+        const char* slot = reinterpret_cast<const char*>(f.slot);
+        if (slot >= oldBegin && slot < oldEnd)
+            f.slot = reinterpret_cast<void**>(const_cast<char*>(newBegin + (slot - oldBegin)));
+    }
 }
 
 Json saveRecord(const TypeInfo& t, const void* p, const SaveContext& ctx) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -87,7 +88,8 @@ Runtime::Runtime(Options options) : options_(std::move(options)), random_(option
 
 Runtime::~Runtime() {
     // Shut down as a scene unload that takes the survivors too.
-    std::vector<GameObject*> roots = roots_;
+    std::vector<GameObject*> roots;
+    roots.swap(roots_);
     for (GameObject* r : roots) destroyNow(r);
     for (auto& e : coroutines_)
         if (e.handle) e.handle.destroy();
@@ -105,8 +107,16 @@ PrefStore& Runtime::prefs() {
 
 void Runtime::setPrefs(std::unique_ptr<PrefStore> store) {
     prefs_ = std::move(store);
-    if (prefs_)
-        for (const std::string& m : prefs_->messages()) log_.warning(m);
+    prefsMessagesLogged_ = 0;
+    logPrefsMessages(Log::Level::Warning);
+}
+
+// The store reports a failure that repeats every frame once; only what it has not said before is logged.
+void Runtime::logPrefsMessages(Log::Level level) {
+    if (!prefs_) return;
+    const auto& messages = prefs_->messages();
+    for (; prefsMessagesLogged_ < messages.size(); ++prefsMessagesLogged_)
+        log_.write(level, messages[prefsMessagesLogged_]);
 }
 
 // ---- objects
@@ -484,8 +494,8 @@ void Runtime::frame(float deltaTime) {
     }
     compact();
     reapCoroutines();
-    if (prefs_ && prefs_->hasPendingChanges() && !prefs_->commit())
-        for (const std::string& m : prefs_->messages()) log_.error(m);
+    if (prefs_ && prefs_->hasPendingChanges())
+        logPrefsMessages(prefs_->commit() ? Log::Level::Warning : Log::Level::Error);
     for (auto& s : systems_) s->onFrameEnd();
 }
 
@@ -557,8 +567,8 @@ bool Runtime::LoadScene(const std::string& name) {
         log_.error("No scene named \"" + name + "\".");
         return false;
     }
-    std::ifstream probe(scenePath(name));
-    if (!probe) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(scenePath(name), ec)) {
         log_.error("No scene named \"" + name + "\" (" + scenePath(name) + ").");
         return false;
     }
@@ -572,6 +582,9 @@ void Runtime::addSceneOverride(std::string address, Json value) {
 
 void Runtime::unloadScene() {
     std::vector<GameObject*> roots = roots_;
+    // The survivors stay listed; the rest leave the list before they go, so destroying each one does not
+    // search and shift a list as long as the scene.
+    std::erase_if(roots_, [](const GameObject* r) { return !r->dontDestroyOnLoad_; });
     for (GameObject* r : roots)
         if (!r->dontDestroyOnLoad_) destroyNow(r);
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),

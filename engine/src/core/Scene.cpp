@@ -1,25 +1,19 @@
 // Scene files and templates: JSON object trees built off-scene, then attached and switched on, so every
 // object of a file exists before any create hook runs.
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <set>
-#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Internal.h"
 #include "engine/core/Address.h"
+#include "engine/core/FileAccess.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
 
 namespace {
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 bool parseJson(const std::string& text, Json& out, std::string& error) {
     try {
@@ -37,6 +31,11 @@ const std::set<std::string>& objectKeys() {
         "scale", "components", "children", "template", "set",    "dontDestroyOnLoad"};
     return keys;
 }
+
+// Limits on what one file may ask for, so a few bytes of data cannot ask for unbounded work.
+constexpr int kMaxNesting = 256;                  // children inside children
+constexpr int kMaxTemplateDepth = 16;             // templates inside templates
+constexpr size_t kMaxTemplateInstances = 100000;  // template instances built by one load
 
 }  // namespace
 
@@ -58,7 +57,14 @@ class SceneBuilder {
   private:
     void buildComponents(GameObject* o, const Json& list, LoadContext& ctx);
     void readTransform(GameObject* o, const Json& j, LoadContext& ctx);
+    Transform* builtRoot(std::string_view part);
     Runtime& rt_;
+    // Built roots by name, so that binding a reference costs the same in a file of any size.
+    std::unordered_map<std::string, std::vector<Transform*>> rootsByName_;
+    size_t rootsIndexed_ = 0;
+    int nesting_ = 0;
+    std::vector<std::string> templateChain_;  // the templates being built, outermost first
+    size_t templateInstances_ = 0;
 };
 
 void SceneBuilder::readTransform(GameObject* o, const Json& j, LoadContext& ctx) {
@@ -130,9 +136,20 @@ GameObject* SceneBuilder::buildObject(const Json& j, Transform* parent, LoadCont
         ctx.error("an object entry must be a JSON object");
         return nullptr;
     }
-    std::string name =
-        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+    std::string name = "GameObject";
+    bool nameOk = !j.contains("name") || j["name"].is_string();
+    if (j.contains("name") && nameOk) name = j["name"].get<std::string>();
     ctx.objectPath = savedPath.empty() ? name : savedPath + "/" + name;
+    if (!nameOk) {
+        ctx.fieldStack = {"name"};
+        ctx.error("must be a string, got " + std::string(j["name"].type_name()));
+        ctx.fieldStack.clear();
+    }
+    if (nesting_ >= kMaxNesting) {
+        ctx.error("objects nest more than " + std::to_string(kMaxNesting) + " deep");
+        ctx.objectPath = savedPath;
+        return nullptr;
+    }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!objectKeys().count(it.key())) {
             ctx.fieldStack = {it.key()};
@@ -167,8 +184,10 @@ GameObject* SceneBuilder::buildObject(const Json& j, Transform* parent, LoadCont
             ctx.error("\"tag\" must be a string");
     }
     if (j.contains("layer")) {
-        if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() <= 31)
-            o->setLayer(j["layer"].get<int>());
+        const Json& layer = j["layer"];
+        // Any integer type (signed or not); a huge unsigned value reads as negative, so it fails too.
+        if (layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() <= 31)
+            o->setLayer(static_cast<int>(layer.get<int64_t>()));
         else
             ctx.error("\"layer\" must be an integer 0…31");
     }
@@ -178,14 +197,22 @@ GameObject* SceneBuilder::buildObject(const Json& j, Transform* parent, LoadCont
         else
             ctx.error("\"active\" must be true or false");
     }
-    if (j.contains("dontDestroyOnLoad") && j["dontDestroyOnLoad"] == true) o->dontDestroyOnLoad_ = true;
+    if (j.contains("dontDestroyOnLoad")) {
+        if (j["dontDestroyOnLoad"].is_boolean())
+            o->dontDestroyOnLoad_ = j["dontDestroyOnLoad"].get<bool>();
+        else
+            ctx.error("\"dontDestroyOnLoad\" must be true or false");
+    }
     readTransform(o, j, ctx);
     if (j.contains("components")) buildComponents(o, j["components"], ctx);
     if (j.contains("children")) {
         if (!j["children"].is_array())
             ctx.error("\"children\" must be a list of objects");
-        else
+        else {
+            ++nesting_;
             for (const Json& cj : j["children"]) buildObject(cj, &o->transform(), ctx, depth);
+            --nesting_;
+        }
     }
     if (j.contains("set")) {
         // Overrides inside a template instance: "Child/Path:Component.field", relative to the instance.
@@ -222,15 +249,31 @@ GameObject* SceneBuilder::buildObject(const Json& j, Transform* parent, LoadCont
 
 GameObject* SceneBuilder::buildTemplate(const std::string& name, Transform* parent, LoadContext& outer,
                                         int depth) {
-    if (depth > 16) {
-        outer.error("templates nest too deeply (a template that contains itself?)");
+    if (std::find(templateChain_.begin(), templateChain_.end(), name) != templateChain_.end()) {
+        std::string chain;
+        for (const std::string& t : templateChain_) chain += t + " > ";
+        outer.error("template \"" + name + "\" contains itself (" + chain + name + ")");
+        return nullptr;
+    }
+    if (depth > kMaxTemplateDepth) {
+        outer.error("templates nest more than " + std::to_string(kMaxTemplateDepth) + " deep");
+        return nullptr;
+    }
+    if (++templateInstances_ > kMaxTemplateInstances) {
+        // Said once: the instances after the limit would each repeat it.
+        if (templateInstances_ == kMaxTemplateInstances + 1)
+            outer.error("more than " + std::to_string(kMaxTemplateInstances) +
+                        " template instances in one load (templates that fan out too widely?)");
         return nullptr;
     }
     const Json* tj = rt_.templateJson(name, outer);
     if (!tj) return nullptr;
     LoadContext ctx;
     ctx.file = rt_.templatePath(name);
+    // Objects inside the template count toward the nesting of the place it is used in.
+    templateChain_.push_back(name);
     GameObject* holder = buildObject(*tj, parent, ctx, depth);
+    templateChain_.pop_back();
     if (holder) {
         // References inside a template are relative to the instance's root; they bind now.
         for (RefFixup& f : ctx.fixups)
@@ -257,9 +300,7 @@ GameObject* SceneBuilder::lookup(const std::string& pathIn, GameObject* base) co
     }
     // From the scene root: the roots being built first, then the live scene.
     size_t slash = path.find('/');
-    std::vector<Transform*> rs;
-    for (GameObject* r : roots) rs.push_back(&r->transform());
-    Transform* t = findChildIndexed(rs, path.substr(0, slash));
+    Transform* t = const_cast<SceneBuilder*>(this)->builtRoot(path.substr(0, slash));
     if (t) {
         if (slash != std::string_view::npos) t = t->Find(path.substr(slash + 1));
         return t ? t->gameObject() : nullptr;
@@ -267,8 +308,36 @@ GameObject* SceneBuilder::lookup(const std::string& pathIn, GameObject* base) co
     return rt_.findByPath(path, true);
 }
 
+// What findChildIndexed would find among the built roots.
+Transform* SceneBuilder::builtRoot(std::string_view part) {
+    for (; rootsIndexed_ < roots.size(); ++rootsIndexed_)
+        rootsByName_[roots[rootsIndexed_]->name].push_back(&roots[rootsIndexed_]->transform());
+    std::string_view name;
+    int index = 1;
+    splitIndexed(part, name, index);
+    auto it = rootsByName_.find(std::string(name));
+    if (it != rootsByName_.end() && static_cast<size_t>(index) <= it->second.size())
+        return it->second[index - 1];
+    // A name that itself contains '#'.
+    if (name != part)
+        if (auto whole = rootsByName_.find(std::string(part)); whole != rootsByName_.end())
+            return whole->second.front();
+    return nullptr;
+}
+
 void SceneBuilder::resolve(LoadContext& ctx) {
-    for (RefFixup& f : ctx.fixups) {
+    // A slot written again while it waited (a "set" block, --set) takes its last value only.
+    std::vector<bool> superseded(ctx.fixups.size(), false);
+    std::unordered_set<void**> seen;
+    for (size_t i = ctx.fixups.size(); i-- > 0;)
+        if (!seen.insert(ctx.fixups[i].slot).second) superseded[i] = true;
+    for (size_t i = 0; i < ctx.fixups.size(); ++i) {
+        RefFixup& f = ctx.fixups[i];
+        if (superseded[i]) continue;
+        if (f.clear) {
+            *f.slot = nullptr;
+            continue;
+        }
         GameObject* target = f.id ? rt_.objectById(f.id) : lookup(f.path, f.root);
         if (!target) {
             ctx.errors.push_back(f.where + ": no object \"" + (f.id ? "#" + std::to_string(f.id) : f.path) +
@@ -316,9 +385,11 @@ void SceneBuilder::applyOverrides(LoadContext& ctx,
         LoadContext sc;
         sc.file = "--set";
         sc.objectPath = a.objectPath;
+        // The file's references still waiting to bind go along: a list the value resizes updates them.
+        sc.fixups = std::move(ctx.fixups);
         a.write(rt_, target, value, sc);
         for (auto& e : sc.errors) ctx.errors.push_back(e);
-        for (auto& f : sc.fixups) ctx.fixups.push_back(std::move(f));
+        ctx.fixups = std::move(sc.fixups);
     }
 }
 
@@ -342,8 +413,11 @@ const Json* Runtime::templateJson(const std::string& name, LoadContext& ctx) {
         return nullptr;
     }
     std::string text, error;
-    if (!readFile(templatePath(name), text)) {
-        ctx.error("no template \"" + name + "\" (" + templatePath(name) + ")");
+    if (!readTextFile(templatePath(name), kMaxDataFileBytes, text, error)) {
+        if (!std::filesystem::exists(templatePath(name)))
+            ctx.error("no template \"" + name + "\" (" + templatePath(name) + ")");
+        else
+            ctx.error("template \"" + name + "\": " + templatePath(name) + " " + error);
         return nullptr;
     }
     Json j;
@@ -369,8 +443,13 @@ bool Runtime::safeAssetName(const std::string& name) {
 std::vector<std::string> Runtime::loadSceneNow(const std::string& name) {
     std::string path = scenePath(name);
     std::string text, error;
-    if (!safeAssetName(name) || !readFile(path, text)) {
+    if (!safeAssetName(name) || !std::filesystem::exists(path)) {
         std::string m = "No scene named \"" + name + "\" (" + path + ").";
+        log_.error(m);
+        return {m};
+    }
+    if (!readTextFile(path, kMaxDataFileBytes, text, error)) {
+        std::string m = path + ": " + error;
         log_.error(m);
         return {m};
     }
@@ -423,8 +502,9 @@ void Runtime::attachBuiltTree(const std::vector<GameObject*>& roots) {
         const auto& children = o->transform_.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
     }
+    // Built roots are new, so none is registered yet (registerRoot would search the whole list each time).
     for (GameObject* r : roots)
-        if (!r->transform_.parent()) registerRoot(r);
+        if (!r->transform_.parent()) roots_.push_back(r);
     for (GameObject* r : roots) onActivationChanged(r);
 }
 

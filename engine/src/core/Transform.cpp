@@ -109,8 +109,6 @@ Transform* Transform::root() {
     return t;
 }
 
-namespace {
-// Splits "Name#2" into the name and a 1-based index.
 void splitIndexed(std::string_view part, std::string_view& name, int& index) {
     index = 1;
     name = part;
@@ -124,7 +122,6 @@ void splitIndexed(std::string_view part, std::string_view& name, int& index) {
         }
     }
 }
-}  // namespace
 
 Transform* findChildIndexed(const std::vector<Transform*>& children, std::string_view part) {
     std::string_view name;

@@ -11,7 +11,7 @@ LineRenderer::LineRenderer() {
 }
 
 void LineRenderer::setPositionCount(int count) {
-    positions.resize(static_cast<size_t>(std::max(count, 0)));
+    positions.resize(static_cast<size_t>(std::clamp(count, 0, kMaxPositions)));
 }
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {

@@ -41,8 +41,9 @@ struct RefFixup {
     GameObject* root = nullptr;               // paths are relative to this object (scene root when null)
     const TypeInfo* componentType = nullptr;  // null: the object itself
     bool wantsTransform = false;
-    std::string where;  // for the error message
-    uint64_t id = 0;    // set when the reference was saved by id
+    std::string where;   // for the error message
+    uint64_t id = 0;     // set when the reference was saved by id
+    bool clear = false;  // null written over a reference still waiting: binds as null
 };
 
 // Where a value is being read, so every error names the file, the object path and the field.
@@ -104,6 +105,11 @@ class TypeInfo {
     virtual void* at(void*, size_t) const { return nullptr; }
     // Enums.
     std::vector<std::pair<std::string, int64_t>> values;
+    // Can a value of this type hold a reference (directly or inside records and lists)? Such values
+    // may have pending fixups pointing into them while a file loads.
+    bool holdsReferences = false;
+    // The heap storage a value owns (list buffers, also of nested lists), where pending fixups may point.
+    virtual void collectStorage(const void*, std::vector<std::pair<const char*, const char*>>&) const {}
     // Components: is `c` an instance of this type (or derived from it)?
     std::function<bool(const Component*)> isInstance;
     std::function<std::unique_ptr<Component>()> create;
@@ -117,6 +123,13 @@ const TypeInfo& typeOf();
 
 // Binds the reference fixups queued from `first` on against the live scene (used for operation arguments).
 void resolveFixupsNow(LoadContext& ctx, size_t first);
+
+namespace detail {
+// A list about to lose or move its elements: fixups into elements that go are dropped, fixups into
+// elements that move follow them, so no bind ever writes into freed memory.
+void dropFixupsIn(LoadContext& ctx, const std::vector<std::pair<const char*, const char*>>& ranges);
+void moveFixups(LoadContext& ctx, const char* oldBegin, const char* oldEnd, const char* newBegin);
+}  // namespace detail
 
 template <class T>
 struct ArgDecay {
@@ -138,7 +151,8 @@ class RecordBuilder {
         add(std::move(f));
     }
 
-    // A computed value: getter (const T&) -> V, setter (T&, const V&).
+    // A computed value: getter (const T&) -> V, setter (T&, const V&). A setter that refuses values returns
+    // std::string: empty when it took the value, else what is wrong with it.
     template <class G, class S>
     void property(const char* name, G getter, S setter) {
         using V = std::remove_cvref_t<decltype(getter(std::declval<const T&>()))>;
@@ -152,8 +166,14 @@ class RecordBuilder {
         };
         f.set = [getter, setter, vt](void* o, const Json& j, LoadContext& ctx) {
             V v = getter(*static_cast<const T*>(o));
+            size_t errorsBefore = ctx.errors.size();
             vt->load(&v, j, ctx);
-            setter(*static_cast<T*>(o), v);
+            if (ctx.errors.size() != errorsBefore) return;
+            if constexpr (std::is_same_v<decltype(setter(std::declval<T&>(), v)), std::string>) {
+                if (std::string why = setter(*static_cast<T*>(o), v); !why.empty()) ctx.error(why);
+            } else {
+                setter(*static_cast<T*>(o), v);
+            }
         };
         add(std::move(f));
     }
@@ -341,6 +361,8 @@ class RecordTypeInfo final : public TypeInfo {
     RecordTypeInfo() : TypeInfo("record", Kind::Record) {
         RecordBuilder<T> b(*this);
         rvDescribe(b, static_cast<T*>(nullptr));
+        for (const FieldInfo& f : fields)
+            holdsReferences = holdsReferences || (!f.isProperty() && f.type->holdsReferences);
         if constexpr (std::is_base_of_v<Component, T>) {
             isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
@@ -349,6 +371,11 @@ class RecordTypeInfo final : public TypeInfo {
     }
     Json save(const void* p, const SaveContext& ctx) const override;
     void load(void* p, const Json& j, LoadContext& ctx) const override;
+    void collectStorage(const void* p, std::vector<std::pair<const char*, const char*>>& out) const override {
+        for (const FieldInfo& f : fields)
+            if (!f.isProperty() && f.type->holdsReferences)
+                f.type->collectStorage(f.address(const_cast<void*>(p)), out);
+    }
 };
 
 Json saveRecord(const TypeInfo& t, const void* p, const SaveContext& ctx);
@@ -367,7 +394,10 @@ template <class V>
 class VectorTypeInfo final : public TypeInfo {
   public:
     using E = typename V::value_type;
-    VectorTypeInfo() : TypeInfo("array", Kind::Array) { element = &typeOf<E>(); }
+    VectorTypeInfo() : TypeInfo("array", Kind::Array) {
+        element = &typeOf<E>();
+        holdsReferences = element->holdsReferences;
+    }
     Json save(const void* p, const SaveContext& ctx) const override {
         Json out = Json::array();
         for (const E& e : *static_cast<const V*>(p)) out.push_back(element->save(&e, ctx));
@@ -379,6 +409,7 @@ class VectorTypeInfo final : public TypeInfo {
             return;
         }
         V& v = *static_cast<V*>(p);
+        if (holdsReferences && !ctx.fixups.empty() && !v.empty()) resizeWithFixups(v, j.size(), ctx);
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             ctx.fieldStack.push_back("[" + std::to_string(i) + "]");
@@ -388,13 +419,40 @@ class VectorTypeInfo final : public TypeInfo {
     }
     size_t size(const void* p) const override { return static_cast<const V*>(p)->size(); }
     void* at(void* p, size_t i) const override { return &(*static_cast<V*>(p))[i]; }
+    void collectStorage(const void* p, std::vector<std::pair<const char*, const char*>>& out) const override {
+        const V& v = *static_cast<const V*>(p);
+        if (v.empty()) return;
+        out.emplace_back(reinterpret_cast<const char*>(v.data()),
+                         reinterpret_cast<const char*>(v.data() + v.size()));
+        for (const E& e : v) element->collectStorage(&e, out);
+    }
+
+  private:
+    void resizeWithFixups(V& v, size_t n, LoadContext& ctx) const {
+        std::vector<std::pair<const char*, const char*>> gone;
+        // Elements move on reallocation; their own buffers move with them unless moving may throw.
+        size_t kept = std::is_nothrow_move_constructible_v<E> ? std::min(n, v.size()) : 0;
+        for (size_t i = kept; i < v.size(); ++i) {
+            gone.emplace_back(reinterpret_cast<const char*>(&v[i]), reinterpret_cast<const char*>(&v[i] + 1));
+            element->collectStorage(&v[i], gone);
+        }
+        if (!gone.empty()) detail::dropFixupsIn(ctx, gone);
+        const char* oldBegin = reinterpret_cast<const char*>(v.data());
+        const char* oldEnd = reinterpret_cast<const char*>(v.data() + kept);
+        v.resize(n);
+        if (kept > 0 && reinterpret_cast<const char*>(v.data()) != oldBegin)
+            detail::moveFixups(ctx, oldBegin, oldEnd, reinterpret_cast<const char*>(v.data()));
+    }
 };
 
 template <class A>
 class StdArrayTypeInfo final : public TypeInfo {
   public:
     using E = typename A::value_type;
-    StdArrayTypeInfo() : TypeInfo("array", Kind::Array) { element = &typeOf<E>(); }
+    StdArrayTypeInfo() : TypeInfo("array", Kind::Array) {
+        element = &typeOf<E>();
+        holdsReferences = element->holdsReferences;
+    }
     Json save(const void* p, const SaveContext& ctx) const override {
         Json out = Json::array();
         for (const E& e : *static_cast<const A*>(p)) out.push_back(element->save(&e, ctx));
@@ -414,12 +472,15 @@ class StdArrayTypeInfo final : public TypeInfo {
     }
     size_t size(const void* p) const override { return static_cast<const A*>(p)->size(); }
     void* at(void* p, size_t i) const override { return &(*static_cast<A*>(p))[i]; }
+    void collectStorage(const void* p, std::vector<std::pair<const char*, const char*>>& out) const override {
+        for (const E& e : *static_cast<const A*>(p)) element->collectStorage(&e, out);
+    }
 };
 
 template <class C>
 class ComponentRefTypeInfo final : public TypeInfo {
   public:
-    ComponentRefTypeInfo() : TypeInfo("reference", Kind::Reference) {}
+    ComponentRefTypeInfo() : TypeInfo("reference", Kind::Reference) { holdsReferences = true; }
     Json save(const void* p, const SaveContext& ctx) const override {
         return saveComponentRef(*static_cast<C* const*>(p), ctx);
     }

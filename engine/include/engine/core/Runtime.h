@@ -248,6 +248,8 @@ class Runtime {
     Random random_;
     TypeRegistry types_;
     std::unique_ptr<PrefStore> prefs_;
+    size_t prefsMessagesLogged_ = 0;
+    void logPrefsMessages(Log::Level level);
     std::vector<std::unique_ptr<System>> systems_;
 
     std::vector<GameObject*> roots_;

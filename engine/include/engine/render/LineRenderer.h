@@ -32,8 +32,10 @@ class LineRenderer : public Component {
     int numCapVertices = 0;
     bool castShadows = false;
 
+    // More points than any route needs; a count read from data beyond it is refused.
+    static constexpr int kMaxPositions = 1 << 20;
     int positionCount() const { return static_cast<int>(positions.size()); }
-    // Grows with points at the origin or drops the last ones.
+    // Grows with points at the origin or drops the last ones (0…kMaxPositions).
     void setPositionCount(int count);
     // Out-of-range indices are ignored with a warning.
     void SetPosition(int index, const Vector3& position);
@@ -70,7 +72,13 @@ RV_DESCRIBE(LineRenderer) {
     RV_FIELD(castShadows);
     b.property(
         "positionCount", [](const LineRenderer& l) { return l.positionCount(); },
-        [](LineRenderer& l, int n) { l.setPositionCount(n); });
+        [](LineRenderer& l, int n) -> std::string {
+            if (n < 0 || n > LineRenderer::kMaxPositions)
+                return "must be 0…" + std::to_string(LineRenderer::kMaxPositions) + ", got " +
+                       std::to_string(n);
+            l.setPositionCount(n);
+            return {};
+        });
 }
 
 }  // namespace engine
