@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/TinyDisk.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -551,3 +553,109 @@ TEST_F(PrefStoreTest, UserDataDirectoryFollowsXdg) {
 }
 
 }  // namespace
+
+// Something that is no journal in a journal's place is moved out of the way; the store keeps its values.
+TEST_F(PrefStoreTest, AFolderInPlaceOfAJournalKeepsTheSave) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        {
+            auto store = openStore();
+            ASSERT_NE(store, nullptr);
+            store->setFloat("Dinheiro", 2500.0f);
+            ASSERT_TRUE(store->commit());
+        }
+        fs::remove(path_ + suffix);
+        fs::create_directories(path_ + suffix + "/inside");
+        auto store = openStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getFloat("Dinheiro"), 2500.0f);
+        ASSERT_FALSE(store->messages().empty());
+        EXPECT_THAT(store->messages()[0],
+                    HasSubstr(std::string(suffix) + "\" was not a journal file (a folder)"));
+        EXPECT_TRUE(fs::is_directory(path_ + suffix + ".damaged-1/inside"));
+        EXPECT_FALSE(fs::exists(path_ + ".damaged-1"));
+        store->setFloat("Dinheiro", 2600.0f);
+        EXPECT_TRUE(store->commit());
+        fs::remove_all(path_ + suffix + ".damaged-1");
+    }
+}
+
+// A full disk: the store is never moved aside or reset; it opens with its values or is left untouched,
+// and commits that cannot be written keep their changes for later.
+TEST_F(PrefStoreTest, AFullDiskNeverDiscardsTheSave) {
+    tiny_disk::run(dir_ + "/tiny", 512 * 1024, [](const std::string& dir) {
+        const std::string path = dir + "/preferences.db";
+        {
+            auto store = PrefStore::open(path);
+            ASSERT_NE(store, nullptr);
+            store->setFloat("Dinheiro", 123456.0f);
+            for (int i = 0; i < 50; ++i) store->setString("key" + std::to_string(i), std::string(300, 'x'));
+            ASSERT_TRUE(store->commit());
+        }
+        // Left with a journal to replay, as after a kill, then the disk fills up.
+        {
+            auto store = PrefStore::open(path);
+            ASSERT_NE(store, nullptr);
+            const std::string filler = tiny_disk::fill(dir);
+            for (int i = 0; i < 50; ++i) store->setString("key" + std::to_string(i), std::string(300, 'y'));
+            EXPECT_FALSE(store->commit());
+            EXPECT_TRUE(store->hasPendingChanges());
+            EXPECT_EQ(store->getFloat("Dinheiro"), 123456.0f);
+
+            std::vector<std::string> why;
+            auto second = PrefStore::open(path, &why);
+            if (second) {
+                EXPECT_EQ(second->getFloat("Dinheiro"), 123456.0f);
+            } else {
+                ASSERT_FALSE(why.empty());
+                EXPECT_THAT(why.back(), HasSubstr("cannot be opened now"));
+            }
+            second.reset();
+            EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+            fs::remove(filler);
+            EXPECT_TRUE(store->commit());
+        }
+        auto store = PrefStore::open(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->messages().empty());
+        EXPECT_EQ(store->getFloat("Dinheiro"), 123456.0f);
+        EXPECT_EQ(store->getString("key0"), std::string(300, 'y'));
+    });
+}
+
+// The same at launch: a full disk with the store closed, opened fresh.
+TEST_F(PrefStoreTest, AFullDiskAtLaunchLeavesTheStoreUntouched) {
+    tiny_disk::run(dir_ + "/tiny", 512 * 1024, [](const std::string& dir) {
+        const std::string path = dir + "/preferences.db";
+        {
+            auto store = PrefStore::open(path);
+            ASSERT_NE(store, nullptr);
+            store->setFloat("Dinheiro", 777.0f);
+            ASSERT_TRUE(store->commit());
+        }
+        const std::string filler = tiny_disk::fill(dir);
+        std::ifstream before(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::vector<std::string> why;
+            auto store = PrefStore::open(path, &why);
+            if (store) {
+                EXPECT_EQ(store->getFloat("Dinheiro"), 777.0f);
+                store->setFloat("Dinheiro", 778.0f);
+                store->commit();  // may fail: the disk is full
+            } else {
+                ASSERT_FALSE(why.empty());
+                EXPECT_THAT(why.back(), HasSubstr("cannot be opened now"));
+                std::ifstream after(path, std::ios::binary);
+                EXPECT_EQ(
+                    std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()),
+                    bytes);
+            }
+        }
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+        fs::remove(filler);
+        auto store = PrefStore::open(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_GE(store->getFloat("Dinheiro"), 777.0f);
+    });
+}

@@ -43,13 +43,15 @@ std::string describe(sqlite3* db, int rc) {
     return text;
 }
 
-// Errors that say nothing about the file itself: trying again later may work, so the file is kept.
+// Errors that say nothing about the file itself: trying again later may work, so the file is kept. An
+// I/O error is one of them: on a full disk SQLite cannot even set up its journal beside an intact file.
 bool isTransient(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
         case SQLITE_FULL:
+        case SQLITE_IOERR:
         case SQLITE_INTERRUPT:
             return true;
         default:
@@ -122,6 +124,41 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& reaso
     }
     reason = "no free \".damaged-N\" name is left beside it";
     return false;
+}
+
+// Undoes moveAside when no fresh store could take the file's place: the old file is better than none.
+void moveBack(const std::string& movedTo, const std::string& path) {
+    std::error_code ec;
+    if (exists(path)) return;
+    fs::rename(movedTo, path, ec);
+    if (ec) return;
+    for (const char* suffix : kJournalSuffixes)
+        if (exists(movedTo + suffix)) fs::rename(movedTo + suffix, path + suffix, ec);
+}
+
+// A journal name taken by something that is no journal (a folder, a device): SQLite cannot open the store
+// beside it. It holds no saved data, so it is renamed out of the way and the store itself is kept.
+bool clearJournalNames(const std::string& path, std::vector<std::string>& notes, std::string& reason) {
+    for (const char* suffix : kJournalSuffixes) {
+        const std::string journal = path + suffix;
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(journal, ec);
+        if (!fs::exists(st) || fs::is_regular_file(st)) continue;
+        std::string movedTo;
+        for (int n = 1; n < 10000 && movedTo.empty(); ++n)
+            if (!exists(journal + ".damaged-" + std::to_string(n)))
+                movedTo = journal + ".damaged-" + std::to_string(n);
+        if (!movedTo.empty()) fs::rename(journal, movedTo, ec);
+        if (movedTo.empty() || ec) {
+            reason = "\"" + journal + "\" is not a journal file and cannot be moved away" +
+                     (ec ? ": " + ec.message() : std::string());
+            return false;
+        }
+        notes.push_back("\"" + journal + "\" was not a journal file (" +
+                        (fs::is_directory(st) ? "a folder" : "not a regular file") + "); it was moved to \"" +
+                        movedTo + "\" and the saved preferences were kept.");
+    }
+    return true;
 }
 
 void removeWithJournals(const std::string& path) {
@@ -205,6 +242,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path,
     }
     if (fs::exists(status)) {
         std::string reason;
+        std::vector<std::string> notes;
+        if (!clearJournalNames(path, notes, reason)) return fail("cannot be opened now: " + reason + ".");
+        for (const std::string& note : notes) store->addMessage(name + ": " + note);
         OpenResult result = OpenResult::Damaged;
         if (fs::is_directory(status)) {
             reason = "a folder is in its place";
@@ -230,13 +270,21 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::string& path,
         if (!moveAside(path, movedTo, moveFailure)) {
             return fail("is unusable (" + reason + ") and " + moveFailure + ".");
         }
+        std::string freshFailure;
+        if (!createFresh(path, freshFailure)) {
+            moveBack(movedTo, path);
+            return fail("is unusable (" + reason + ") and no new store could be created in its place (" +
+                        freshFailure + "); the file was left as it was.");
+        }
         store->addMessage(name + (carryOver ? " cannot be written (" : " is damaged (") + reason +
                           "); it was moved to \"" + movedTo + "\" and a new store was started" +
                           (carryOver ? " with its values." : "; the saved preferences were reset."));
+    } else {
+        std::string reason;
+        if (!createFresh(path, reason)) return fail("could not be created: " + reason + ".");
     }
 
     std::string reason;
-    if (!createFresh(path, reason)) return fail("could not be created: " + reason + ".");
     if (store->openExisting(reason) != OpenResult::Ok) {
         store->close();
         return fail("could not be opened after it was created: " + reason + ".");
