@@ -21,7 +21,7 @@ bool parseNumber(const std::string& s, double& out) {
 }
 
 bool parseWhole(const std::string& s, double& out) {
-    return parseNumber(s, out) && out >= 0 && out == std::floor(out);
+    return parseNumber(s, out) && out >= 0 && out <= kMaxWhole && out == std::floor(out);
 }
 
 bool parseSize(const std::string& s, int minWidth, int minHeight, int& width, int& height) {

@@ -1,8 +1,10 @@
 #include "Runner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +15,7 @@
 #include "GameSetup.h"
 #include "InterfaceScreenshot.h"
 #include "engine/core/Address.h"
+#include "engine/core/FileAccess.h"
 #include "engine/core/Runtime.h"
 #include "engine/store/PrefStore.h"
 
@@ -64,16 +67,16 @@ bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& o, std
                 return error = "--seconds needs a number >= 0", false;
         } else if (a == "--frames") {
             double f;
-            if (!value(v) || !parseNumber(v, f) || f < 0 || f != std::floor(f))
-                return error = "--frames needs a whole number >= 0", false;
+            if (!value(v) || !parseWhole(v, f))
+                return error = "--frames needs a whole number from 0 to 2^53", false;
             o.frames = static_cast<long>(f);
         } else if (a == "--frame-dt") {
             if (!value(v) || !parseNumber(v, o.frameDt) || o.frameDt <= 0 || o.frameDt > 1)
                 return error = "--frame-dt needs a number in (0, 1]", false;
         } else if (a == "--seed") {
             double s;
-            if (!value(v) || !parseNumber(v, s) || s < 0 || s != std::floor(s))
-                return error = "--seed needs a whole number >= 0", false;
+            if (!value(v) || !parseWhole(v, s))
+                return error = "--seed needs a whole number from 0 to 2^53", false;
             o.seed = static_cast<unsigned long long>(s);
         } else if (a == "--input") {
             if (!value(o.inputPath)) return false;
@@ -130,11 +133,12 @@ struct Script {
 };
 
 bool loadScript(const std::string& path, Script& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) return error = "cannot read input script " + path, false;
+    std::string text, why;
+    if (!engine::readTextFile(path, engine::kMaxDataFileBytes, text, why))
+        return error = "input script " + path + " " + why, false;
     Json j;
     try {
-        j = Json::parse(in);
+        j = Json::parse(text);
     } catch (const Json::parse_error& e) {
         return error = path + ": not valid JSON: " + e.what(), false;
     }
@@ -319,6 +323,11 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
                          {"timeScale", engine::Time::timeScale()},
                          {"values", std::move(values)}};
             (*telemetry) << line.dump() << "\n";
+            if (!*telemetry) {
+                err << "rodovia: telemetry could not be written to " << o.telemetryPath << " ("
+                    << std::strerror(errno) << "); stopping\n";
+                return 1;
+            }
         }
         if (!o.screenshotPath.empty() && !screenshotTaken && t >= o.screenshotAt - 1e-9) {
             screenshotTaken = true;
@@ -334,6 +343,20 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     if (!o.screenshotPath.empty() && !screenshotTaken) {
         err << "rodovia: the run ended before --at " << o.screenshotAt << "\n";
         exitCode = 1;
+    }
+    // Buffered lines reach the file only here: a full disk may show only now.
+    if (telemetry && !telemetry->flush()) {
+        err << "rodovia: telemetry could not be written to " << o.telemetryPath << " ("
+            << std::strerror(errno) << ")\n";
+        exitCode = 1;
+    }
+    if (telemetryFile.is_open()) {
+        telemetryFile.close();
+        if (!telemetryFile) {
+            err << "rodovia: telemetry could not be written to " << o.telemetryPath << " ("
+                << std::strerror(errno) << ")\n";
+            exitCode = 1;
+        }
     }
     return exitCode;
 }

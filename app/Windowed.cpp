@@ -32,7 +32,8 @@ bool parseWindowedArgs(const std::vector<std::string>& args, WindowedOptions& o,
             if (!value(v) || !parseSize(v, 320, 240, o.width, o.height))
                 return error = "--size needs WIDTHxHEIGHT (at least 320x240)", false;
         } else if (a == "--seed") {
-            if (!value(v) || !parseWhole(v, n)) return error = "--seed needs a whole number >= 0", false;
+            if (!value(v) || !parseWhole(v, n))
+                return error = "--seed needs a whole number from 0 to 2^53", false;
             o.seed = static_cast<unsigned long long>(n);
         } else if (a == "--prefs") {
             if (!value(o.prefsDir)) return false;
@@ -40,7 +41,7 @@ bool parseWindowedArgs(const std::vector<std::string>& args, WindowedOptions& o,
             if (!value(o.contentDir)) return false;
         } else if (a == "--frames") {
             if (!value(v) || !parseWhole(v, n) || n < 1)
-                return error = "--frames needs a whole number >= 1", false;
+                return error = "--frames needs a whole number from 1 to 2^53", false;
             o.frames = static_cast<long>(n);
         } else {
             error = "unknown argument \"" + a + "\"";

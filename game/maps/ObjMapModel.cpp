@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Runtime.h"
 #include "engine/obj/ObjReader.h"
 #include "game/maps/ObjMapBuilder.h"
@@ -15,13 +16,12 @@ void ObjMapModel::onCreate() {
         rt.log().error(where + ": no map file given");
         return;
     }
-    // Content names stay inside the content folder.
-    std::filesystem::path rel = std::filesystem::path(file);
-    if (rel.is_absolute() || rel.lexically_normal().string().starts_with("..")) {
+    // Content names stay inside the content folder, links resolved.
+    std::string path, why;
+    if (!engine::pathInsideFolder(rt.options().contentDir, file, path, why)) {
         rt.log().error(where + ": \"" + file + "\" is not a name inside the content folder");
         return;
     }
-    const std::string path = (std::filesystem::path(rt.options().contentDir) / rel).string();
     engine::ObjReadResult result = engine::ObjReader::read(path);
     if (!result.ok()) {
         rt.log().error(where + ": " + result.error);

@@ -2,37 +2,24 @@
 
 #include <filesystem>
 
+#include "engine/core/FileAccess.h"
 #include "engine/core/Runtime.h"
 #include "game/world/GraphFile.h"
 #include "game/world/PointEdit.h"
 
 namespace game {
 
-namespace {
-
-// A graph file named by scene data must stay inside the content folder.
-bool safeRelativePath(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) return false;
-    std::filesystem::path p(path);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
-}  // namespace
-
 bool GPS::alive(const engine::Transform* t) const {
     return t && runtime().isAlive(t->gameObject()) && !t->gameObject()->isDestroyed();
 }
 
 bool GPS::loadGraphFile(std::string& error) {
-    if (!safeRelativePath(graphFile)) {
-        error = "graphFile \"" + graphFile + "\" must be a path inside the content folder";
+    // A graph file named by scene data must stay inside the content folder, links resolved.
+    std::string path, why;
+    if (!engine::pathInsideFolder(runtime().options().contentDir, graphFile, path, why)) {
+        error = "graphFile \"" + graphFile + "\" " + why;
         return false;
     }
-    const std::string& dir = runtime().options().contentDir;
-    const std::string path = dir.empty() ? graphFile : (std::filesystem::path(dir) / graphFile).string();
     GraphFileResult loaded = GraphFile::load(path);
     if (!loaded.ok()) {
         error = "graphFile: " + loaded.error;

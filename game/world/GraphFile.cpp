@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/FileAccess.h"
 #include "game/world/RoadGraph.h"
 
 namespace game {
@@ -150,26 +151,14 @@ GraphFileResult GraphFile::parse(std::string_view text, const std::string& sourc
 }
 
 GraphFileResult GraphFile::load(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    std::string text, why;
+    if (!engine::readTextFile(path, engine::kMaxDataFileBytes, text, why)) {
         GraphFileResult result;
-        result.error = path + ": is a folder, not a graph file";
+        result.error =
+            path + ": " + (why == "is a folder, not a file" ? "is a folder, not a graph file" : why);
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        GraphFileResult result;
-        result.error = path + ": cannot be opened";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        GraphFileResult result;
-        result.error = path + ": read failed";
-        return result;
-    }
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 json GraphFile::toJson(const std::vector<Point>& points) {

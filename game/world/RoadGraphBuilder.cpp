@@ -8,6 +8,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/FileAccess.h"
+
 namespace game {
 
 namespace {
@@ -382,23 +384,13 @@ RoadNetworkResult RoadGraphBuilder::parse(std::string_view text, const std::stri
 
 RoadNetworkResult RoadGraphBuilder::load(const std::string& path) {
     RoadNetworkResult result;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        result.error = path + ": is a folder, not a road file";
+    std::string text, why;
+    if (!engine::readTextFile(path, engine::kMaxDataFileBytes, text, why)) {
+        result.error =
+            path + ": " + (why == "is a folder, not a file" ? "is a folder, not a road file" : why);
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = path + ": cannot be opened";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        result.error = path + ": read failed";
-        return result;
-    }
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 }  // namespace game

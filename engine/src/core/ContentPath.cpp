@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/core/FileAccess.h"
+
 namespace engine {
 
 bool resolveContentPath(const std::string& contentDir, const std::string& relative, std::string& full) {
@@ -16,6 +18,9 @@ bool resolveContentPath(const std::string& contentDir, const std::string& relati
         }
     }
     if (depth <= 0) return false;
+    // A link inside the folder must not lead out of it either.
+    std::string resolved, why;
+    if (!pathInsideFolder(contentDir, relative, resolved, why)) return false;
     full = (std::filesystem::path(contentDir) / p).lexically_normal().string();
     return true;
 }

@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <stb_image_write.h>
 
+#include "engine/core/FileAccess.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -1133,9 +1135,16 @@ RenderResult GlRenderer::writePng(const std::string& path, const std::vector<uin
         std::memcpy(&flipped[static_cast<size_t>(y) * row], &rgba[static_cast<size_t>(height - 1 - y) * row],
                     row);
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
-        return renderFailure("PNG '" + path + "' could not be written (missing folder or no permission?)");
-    }
+    // Encoded in memory and written with every write checked: a full disk must not leave a cut-off PNG
+    // reported as a success.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), static_cast<int>(row)))
+        return renderFailure("PNG '" + path + "' could not be encoded");
+    std::string why;
+    if (!writeWholeFile(path, png.data(), png.size(), why)) return renderFailure("PNG '" + path + "' " + why);
     return {};
 }
 

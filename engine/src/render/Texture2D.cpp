@@ -3,9 +3,10 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/FileAccess.h"
 
 namespace engine {
 
@@ -114,7 +115,15 @@ void Texture2D::reinitialize(int width, int height) {
 
 RenderResult Texture2D::loadImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return renderFailure("Texture2D '" + name + "': no image bytes to decode");
+    if (bytes.size() > static_cast<size_t>(INT_MAX))
+        return renderFailure("Texture2D '" + name + "': image file too large");
     int w = 0, h = 0, channels = 0;
+    // The size is read from the header first, so an image too large to use is never decoded.
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
+        (w > kMaxSize || h > kMaxSize)) {
+        return renderFailure("Texture2D '" + name + "': image of " + std::to_string(w) + "×" +
+                             std::to_string(h) + " is larger than " + std::to_string(kMaxSize));
+    }
     stbi_set_flip_vertically_on_load_thread(1);  // rows from the bottom, like the pixel calls
     unsigned char* data =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
@@ -138,9 +147,10 @@ RenderResult Texture2D::loadImage(const std::vector<uint8_t>& bytes) {
 }
 
 RenderResult Texture2D::loadImageFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return renderFailure("Texture2D: cannot open image file '" + path + "'");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, why;
+    if (!readRegularFile(path, kMaxDataFileBytes, text, why))
+        return renderFailure("Texture2D: image file '" + path + "' " + why);
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     auto r = loadImage(bytes);
     if (!r) r.message = "'" + path + "': " + r.message;
     return r;

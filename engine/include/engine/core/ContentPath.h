@@ -1,6 +1,6 @@
 // Files named by scene data (images, meshes, terrains) live in the content folder. A name is accepted
-// only when it is relative and never climbs out of that folder, so a scene file cannot make the game
-// read anything else on the machine.
+// only when it is relative and never climbs out of that folder, by ".." or through a symbolic link, so a
+// scene file cannot make the game read anything else on the machine.
 #pragma once
 
 #include <string>
