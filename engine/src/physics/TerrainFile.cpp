@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileAccess.h"
+
 namespace engine {
 
 namespace {
@@ -99,12 +101,12 @@ bool TerrainFile::decode(const uint8_t* bytes, size_t size, TerrainFileData& out
 }
 
 bool TerrainFile::read(const std::string& path, TerrainFileData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open \"" + path + "\"";
+    std::string text, why;
+    if (!readRegularFile(path, kMaxDataFileBytes, text, why)) {
+        error = "cannot open \"" + path + "\": it " + why;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     return decode(bytes.data(), bytes.size(), out, error);
 }
 
@@ -114,7 +116,11 @@ std::string TerrainFile::write(const std::string& path, const TerrainFileData& d
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return "cannot write \"" + tmp + "\"";
+        out.close();  // the last bytes reach the disk here; a full disk shows only now
+        if (!out) {
+            std::filesystem::remove(tmp);
+            return "cannot write \"" + tmp + "\"";
+        }
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileAccess.h"
+
 namespace engine {
 
 namespace {
@@ -127,12 +129,12 @@ std::shared_ptr<Mesh> MeshFile::decode(const uint8_t* data, size_t size, std::st
 }
 
 std::shared_ptr<Mesh> MeshFile::read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open \"" + path + "\"";
+    std::string text, why;
+    if (!readRegularFile(path, kMaxDataFileBytes, text, why)) {
+        error = "cannot open \"" + path + "\": it " + why;
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     return decode(bytes.data(), bytes.size(), error);
 }
 
@@ -143,7 +145,11 @@ std::string MeshFile::write(const std::string& path, const Mesh& mesh) {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) return "cannot write \"" + tmp + "\"";
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return "cannot write \"" + tmp + "\"";
+        out.close();  // the last bytes reach the disk here; a full disk shows only now
+        if (!out) {
+            std::filesystem::remove(tmp);
+            return "cannot write \"" + tmp + "\"";
+        }
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
