@@ -193,6 +193,42 @@ TEST_F(SceneFixture, AddressesReadWriteAndCall) {
     EXPECT_FALSE(a.call(*rt, Json::array({"x"}), ctx));
 }
 
+// "//Name" finds the first object of that name in creation order wherever it sits, switched off or not,
+// and goes on below it; addresses, references and the runner reach a place by its name alone.
+TEST_F(SceneFixture, DoubleSlashFindsAnObjectByNameAnywhere) {
+    ASSERT_TRUE(load(R"({"objects":[
+        {"name":"Mapa","children":[{"name":"Lugares","children":[
+            {"name":"PostoBR","active":false,"children":[{"name":"Posto1","position":[1,0,0]}]},
+            {"name":"PostoNEB","children":[{"name":"Posto1","position":[2,0,0]}]}]}]},
+        {"name":"Posto1","position":[3,0,0]},
+        {"name":"Ref","components":[{"type":"Tracer","label":"x"}]}]})")
+                    .empty());
+    struct Case {
+        const char* path;
+        float x;  // -1: nothing found
+    };
+    const Case cases[] = {{"//Posto1", 1}, {"//PostoNEB/Posto1", 2}, {"//PostoBR/Posto1", 1},
+                          {"/Posto1", 3},  {"//Nada", -1},           {"//PostoNEB/Nada", -1},
+                          {"//", -1}};
+    for (const Case& c : cases) {
+        GameObject* o = rt->findByPath(c.path);
+        if (c.x < 0) {
+            EXPECT_EQ(o, nullptr) << c.path;
+        } else {
+            ASSERT_NE(o, nullptr) << c.path;
+            EXPECT_FLOAT_EQ(o->transform().position().x, c.x) << c.path;
+        }
+    }
+    // Active-only lookups skip what is switched off.
+    EXPECT_EQ(rt->findByPath("//PostoBR/Posto1", false), nullptr);
+    Address a;
+    std::string err;
+    ASSERT_TRUE(Address::parse("//PostoNEB:GameObject.activeSelf", a, err)) << err;
+    Json v;
+    ASSERT_TRUE(a.read(*rt, v, err)) << err;
+    EXPECT_EQ(v, true);
+}
+
 }  // namespace
 
 namespace {

@@ -382,6 +382,29 @@ json meshObject(const std::string& name, const std::string& meshFile,
     return o;
 }
 
+// A road sign: a board on two posts, its face one of the lettered sign images.
+json sign(const std::string& name, const Vector3& at, float yaw, const std::string& image, float w, float h,
+          float post, bool cutout) {
+    json o = object(name, at, yaw);
+    json face = {{"shader", cutout ? "Legacy Shaders/Transparent/Cutout/Diffuse" : "Standard"},
+                 {"mainTexture", std::string(kTex) + "/" + image},
+                 {"glossiness", 0.3f}};
+    json board = object("Placa", {0, post, 0});
+    board["scale"] = vec({w, h, 1});
+    board["components"] =
+        json::array({{{"type", "MeshFilter"}, {"meshFile", std::string(kMeshes) + "/placa.rvm"}},
+                     {{"type", "MeshRenderer"},
+                      {"materials", json::array({face})},
+                      {"sharedMaterials", json::array({"Materiais/Metal"})}}});
+    json posts = object("Postes", {0, 0, 0});
+    posts["components"] =
+        json::array({{{"type", "MeshFilter"}, {"meshFile", std::string(kMeshes) + "/postes.rvm"}},
+                     {{"type", "MeshRenderer"}, {"sharedMaterials", json::array({"Materiais/Metal"})}}});
+    posts["scale"] = vec({w, post, 1});
+    o["children"] = json::array({board, posts});
+    return o;
+}
+
 std::vector<std::string> slotMaterials() {
     static const char* names[SlotCount] = {"Concreto", "Metal", "Reboco", "Tijolo",  "Madeira",
                                            "Telhado",  "Casca", "Folhas", "Pintura", "Lavoura"};
@@ -720,6 +743,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     std::error_code ec;
     fs::remove_all(worldDir, ec);
     fs::create_directories(worldDir / "tex");
+    fs::create_directories(fs::path(paths.contentDir) / "gps");
     Rng rng(desc.seed);
 
     const std::vector<RoadDesc> snapped = snapJunctions(desc.roads);
@@ -772,6 +796,30 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     }
     out.files += static_cast<int>(tex.written.size());
 
+    // Sign boards: one quad (lettered face, metal back) and a pair of posts, shared by every sign.
+    {
+        MeshBuilder board(2);
+        board.quad(0, {-0.5f, 0, 0}, {-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}, 1, 1);
+        board.quad(1, {0.5f, 0, 0.01f}, {0.5f, 1, 0.01f}, {-0.5f, 1, 0.01f}, {-0.5f, 0, 0.01f}, 1, 1);
+        out.mesh("placa", board.toMesh());
+        MeshBuilder posts(1);
+        for (float x : {-0.35f, 0.35f}) posts.box(0, {x, 0.5f, 0.03f}, {0.03f, 1.0f, 0.03f}, 0, 1.0f);
+        out.mesh("postes", posts.toMesh());
+    }
+    std::map<std::string, std::string> signImages;  // text → image file
+    auto signImage = [&](const std::vector<std::string>& lines, bool limit) -> std::string {
+        std::string key = (limit ? "L:" : "P:");
+        for (const auto& l : lines) key += l + "|";
+        auto it = signImages.find(key);
+        if (it != signImages.end()) return it->second;
+        const std::string file = "placa_" + std::to_string(signImages.size()) + ".png";
+        if (std::string e = writeSign((worldDir / "tex" / file).string(), lines, limit, paths.fontPath);
+            !e.empty() && report.error.empty())
+            report.error = e;
+        ++out.files;
+        signImages.emplace(key, file);
+        return file;
+    };
     json root = {{"name", "Mapa"}, {"children", json::array()}};
     json mats = {{"name", "Materiais"}, {"children", json::array()}};
     addChild(mats, material("Concreto", "Standard", "concreto", 0.15f));
@@ -1075,6 +1123,20 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                                              trigger("TrafficExit", {0, 2, 9}, {8, 4, 4})});
                 addChild(b.root, l);
             }
+        }
+        if (auto title = nameOr(p, "title"); !title.empty()) {
+            // The place's name board at its gate, facing the road.
+            std::vector<std::string> lines{title};
+            if (auto sub = nameOr(p, "subtitle"); !sub.empty()) lines.push_back(sub);
+            addChild(b.root, sign("PlacaNome", {p.size.x / 2 - 6, 0, -p.size.y / 2 - 3}, 0,
+                                  signImage(lines, false), 4.4f, 2.2f, 2.4f, false));
+        }
+        if (p.kind == "radar") {
+            const int limit = static_cast<int>(p.names.value("limit", 60.0f));
+            const std::string img = signImage({std::to_string(limit)}, true);
+            // Announced 120 m before the camera on both sides of the road, facing the traffic.
+            addChild(b.root, sign("PlacaVelocidade", {8, 0, -120}, 0, img, 1.2f, 1.2f, 2.2f, true));
+            addChild(b.root, sign("PlacaVelocidade", {-8, 0, 120}, 180, img, 1.2f, 1.2f, 2.2f, true));
         }
         if (!b.mesh.empty()) {
             json m = meshObject("Modelo", out.mesh("lugar_" + std::to_string(placeIndex), b.mesh.toMesh()),

@@ -510,6 +510,24 @@ void Runtime::drawGui() {
 // ---- finding
 
 GameObject* Runtime::findByPath(std::string_view path, bool includeInactive) const {
+    if (path.size() > 2 && path.substr(0, 2) == "//") {
+        // "//Name" or "//Name/Child/...": the first object of that name in creation order, wherever it sits.
+        path.remove_prefix(2);
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        GameObject* first = nullptr;
+        for (GameObject* r : roots_)
+            r->visit(true, [&](const GameObject& o) {
+                if (o.name == name && (!first || o.id() < first->id())) first = const_cast<GameObject*>(&o);
+                return true;
+            });
+        if (!first) return nullptr;
+        Transform* t = &first->transform_;
+        if (slash != std::string_view::npos) t = t->Find(path.substr(slash + 1));
+        if (!t) return nullptr;
+        GameObject* o = t->gameObject();
+        return includeInactive || o->activeInHierarchy_ ? o : nullptr;
+    }
     if (!path.empty() && path[0] == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);

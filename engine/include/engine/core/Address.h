@@ -2,7 +2,9 @@
 //   "Truck/Cabin:RodoVehicleController._vehicleTorque.gearsArray[2]"   object path : component . field path
 //   "Truck:Transform.position", "Truck:Rigidbody#2.velocity", "Truck:GameObject.activeSelf"
 //   "static:DataGame.Result", "static:Time.timeScale"
-// Object paths are absolute from the scene root; "Name#2" is the second sibling of that name.
+// Object paths are absolute from the scene root; "Name#2" is the second sibling of that name. "//Name" is
+// the first object called Name in creation order wherever it sits in the tree ("//Name/Child" goes on
+// from there), so a place is reached by its name alone: "//TriMercadoTia:BoxCollider.size".
 #pragma once
 
 #include <string>

@@ -1,0 +1,243 @@
+// The career map as the generator makes it from content/world/mapa.json: every place the freight, toll,
+// fuel, ferry, spawn and weather components look for, with its volume; routes between them on the
+// generated road graph; the extent the career needs; the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "TempDir.h"
+#include "WorldBuilder.h"
+#include "WorldDesc.h"
+#include "game/world/GraphFile.h"
+#include "game/world/RoadGraph.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Placed {
+    const json* object = nullptr;
+    engine::Vector3 position;
+    float yaw = 0;
+};
+
+// World pose of every object of the map template, by name (the first of a name, in tree order).
+void collect(const json& o, const engine::Vector3& parentPos, float parentYaw,
+             std::map<std::string, Placed>& out) {
+    engine::Vector3 local;
+    if (o.contains("position")) local = {o["position"][0], o["position"][1], o["position"][2]};
+    const float r = parentYaw * 3.14159265f / 180.0f;
+    const engine::Vector3 pos =
+        parentPos + engine::Vector3{local.x * std::cos(r) + local.z * std::sin(r), local.y,
+                                    -local.x * std::sin(r) + local.z * std::cos(r)};
+    const float yaw = parentYaw + (o.contains("rotation") ? o["rotation"][1].get<float>() : 0.0f);
+    out.try_emplace(o.value("name", ""), Placed{&o, pos, yaw});
+    if (o.contains("children"))
+        for (const json& c : o["children"]) collect(c, pos, yaw, out);
+}
+
+bool isTrigger(const Placed& p) {
+    for (const json& c : p.object->value("components", json::array()))
+        if (c.value("type", "") == "BoxCollider" && c.value("isTrigger", false)) return true;
+    return false;
+}
+
+float headingDifference(float a, float b) {
+    float d = std::fmod(std::fabs(a - b), 360.0f);
+    return std::min(d, 360.0f - d);
+}
+
+class CareerMap : public ::testing::Test {
+  protected:
+    static inline game::testing::TempDir* dir = nullptr;
+    static inline worldgen::BuildReport report;
+    static inline std::map<std::string, Placed> placed;
+    static inline worldgen::WorldDesc desc;
+
+    static void SetUpTestSuite() {
+        dir = new game::testing::TempDir;
+        ASSERT_EQ(worldgen::loadWorldDesc(RODOVIA_SOURCE_DIR "/content/world/mapa.json", desc), "");
+        report = worldgen::buildWorld(
+            desc, {dir->file("a"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+        ASSERT_EQ(report.error, "");
+        std::ifstream in(dir->file("a/templates/mapa.json"));
+        static json map = json::parse(in);
+        collect(map, {0, 0, 0}, 0, placed);
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+    const Placed* find(const std::string& name) const {
+        auto it = placed.find(name);
+        return it == placed.end() ? nullptr : &it->second;
+    }
+};
+
+TEST_F(CareerMap, EveryPlaceThePartsNameIsThereWithItsVolume) {
+    // Zones the player drives into are triggers; markers and loading points are plain objects.
+    const std::vector<std::string> triggers = {
+        // company zones and finish zones of the thirteen destinations and the two declared ones
+        "FazCorvelo", "EmpCargTrans", "EmpBrLogis", "EmpAlphaTrans", "EmpNuvarMax", "FazVarno",
+        "EmpMadeSãoJoão", "EmpRefinaria", "EmpDeltTrans", "TriMercadoTia", "TriEmpAlphaTrans",
+        "TriRestaurante", "TriEmpNuvarMax", "TriHospital", "TriFazVarno", "TriObras", "TriFazCorvelo",
+        "TriBorracharia", "TriEmpCargTrans", "TriEmpBrLogis", "TriPostoNuvar", "TriDeltaTrans",
+        "TriEmpMadeSãoJoão", "TriRefinaria",
+        // fuel stations, speed cameras, workshop, trailer yard, ferry landings
+        "GasStationPostoBR", "GasStationPostoNEB", "GasStationPostoNuvar", "GasStationPostTorv",
+        "Radar60Vila", "Radar80Oeste", "Radar80Norte", "CuboDesativa", "CT", "BalsaC", "TriggerIlha",
+        "AbrigoChuva", "LuzVila", "Entrada", "Saida", "TrafficEnter", "TrafficExit"};
+    for (const auto& name : triggers) {
+        const Placed* p = find(name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_TRUE(isTrigger(*p)) << name << " has no trigger volume";
+    }
+    const std::vector<std::string> objects = {"DestFzdCorvelo",   "DestCargTrans",
+                                              "DestBrLogis",      "DestAlphaTrans",
+                                              "DestNuvarMax",     "DestFzdVarno",
+                                              "DestMadeSãoJoão",  "DestRefinaria",
+                                              "DestDeltaTrans",   "FimMercadoTia",
+                                              "FimAlphaTrans",    "FimRestaurante",
+                                              "FimNuvarMax",      "FimHospital",
+                                              "FimtFzdVarno",     "FimObras",
+                                              "FimFzdCorvelo",    "FimBorracharia",
+                                              "FimCargTrans",     "FimBrLogis",
+                                              "FimPostoNuvar",    "FimDeltaTrans",
+                                              "FimMadeSãoJoão",   "FimRefinaria",
+                                              "PostoBR",          "PostoNEB",
+                                              "PostoNuvar",       "PostTorv",
+                                              "Posto1",           "Posto2",
+                                              "Posto3",           "PedagioSul",
+                                              "PedagioLeste",     "FaixaTrozoba",
+                                              "FaixaSlaporra",    "Cancela",
+                                              "Bloqueio",         "Oficina",
+                                              "Garagem",          "IconeOficina",
+                                              "PatioCarretas",    "BalsaCidade",
+                                              "BalsaIlha",        "PosicaoBalsaCidade",
+                                              "PosicaoBalsaIlha", "Ponte SP-310 Leste"};
+    for (const auto& name : objects) EXPECT_NE(find(name), nullptr) << name;
+    for (int i = 1; i <= 15; ++i) EXPECT_NE(find("PistasMolhada" + std::to_string(i)), nullptr) << i;
+
+    // Loading points and spawn points face the headings the Parts give.
+    const std::vector<std::pair<std::string, float>> headings = {
+        {"SpawnFazendaCorvelo", 87},   {"SpawnCargoTrans", 118},    {"SpawnBRLogistica", -396},
+        {"SpawnAlphaTransportes", 87}, {"SpawnNuvarMax", 87},       {"SpawnFazendaRaiodeSol", 43},
+        {"SpawnMadeireira", -61},      {"SpawnRefinaria", -37.5f},  {"SpawnDeltaTransportes", -181},
+        {"PontoSpawnCargo", 294},      {"PontoSpawnBrLog", 49.5f},  {"PontoSpawnAlpTrans", -90},
+        {"PontoSpawnFazCorvelo", 266}, {"PontoSpawnFazRDS", 49.5f}, {"PontoSpawnMadeireira", 387.7f},
+        {"PontoSpawnNuvarMax", 180},   {"PontoSpawnGarage", 90},    {"PontoSpawnIlha", 190},
+        {"PontoSpawnDeltaa", 90}};
+    for (const auto& [name, yaw] : headings) {
+        const Placed* p = find(name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_LT(headingDifference(p->yaw, yaw), 0.01f) << name << " faces " << p->yaw;
+    }
+    // The island spawn is on the island, the others on the mainland.
+    const auto& island = desc.islands.front();
+    EXPECT_LT((engine::Vector2{find("PontoSpawnIlha")->position.x, find("PontoSpawnIlha")->position.z} -
+               island.center)
+                  .magnitude(),
+              island.radius);
+    // Zones hold a truck with its trailer.
+    const json& zone = find("EmpAlphaTrans")->object->at("components")[0]["size"];
+    EXPECT_GE(zone[0].get<float>(), 20);
+    EXPECT_GE(zone[2].get<float>(), 25);
+}
+
+TEST_F(CareerMap, EveryCompanyReachesEveryDestinationAndFuelStationByRoad) {
+    game::GraphFileResult g = game::GraphFile::load(dir->file("a/gps/mapa.json"));
+    ASSERT_TRUE(g.ok()) << g.error;
+    game::RoadGraph graph(g.points);
+    const std::vector<std::string> companies = {
+        "SpawnFazendaCorvelo",   "SpawnCargoTrans", "SpawnBRLogistica",
+        "SpawnAlphaTransportes", "SpawnNuvarMax",   "SpawnFazendaRaiodeSol",
+        "SpawnMadeireira",       "SpawnRefinaria",  "SpawnDeltaTransportes"};
+    const std::vector<std::string> targets = {
+        "FimMercadoTia",     "FimAlphaTrans",     "FimRestaurante",     "FimNuvarMax",
+        "FimHospital",       "FimtFzdVarno",      "FimObras",           "FimFzdCorvelo",
+        "FimBorracharia",    "FimCargTrans",      "FimBrLogis",         "FimPostoNuvar",
+        "FimDeltaTrans",     "GasStationPostoBR", "GasStationPostoNEB", "GasStationPostoNuvar",
+        "GasStationPostTorv"};
+    auto node = [&](const std::string& name) {
+        const Placed* p = find(name);
+        EXPECT_NE(p, nullptr) << name;
+        if (!p) return -1;
+        const int32_t n = graph.FindNearestPoint(p->position);
+        // Every place lies beside a road: its nearest road point is a short walk away.
+        EXPECT_LT((graph.pontos()[static_cast<size_t>(n)].posicao - p->position).magnitude(), 130.0f) << name;
+        return static_cast<int>(n);
+    };
+    double longest = 0;
+    for (const auto& from : companies)
+        for (const auto& to : targets) {
+            const int a = node(from), b = node(to);
+            std::vector<int32_t> route;
+            ASSERT_TRUE(graph.FindRoute(a, b, route)) << from << " → " << to;
+            double length = 0;
+            const auto pts = graph.positionsOf(route);
+            for (size_t i = 1; i < pts.size(); ++i) length += (pts[i] - pts[i - 1]).magnitude();
+            longest = std::max(longest, length);
+        }
+    // A delivery across the map takes several minutes at highway speed.
+    EXPECT_GT(longest, 6000.0);
+}
+
+TEST_F(CareerMap, TheMapHasTheExtentAndRoadTheCareerNeeds) {
+    EXPECT_GE(desc.size * desc.size, 16e6f);  // m²
+    EXPECT_GE(report.roadKilometres, 40.0);
+    EXPECT_GE(report.trees, 5000);
+}
+
+TEST_F(CareerMap, TheGeneratorWritesTheSameBytesTwice) {
+    worldgen::BuildReport again =
+        worldgen::buildWorld(desc, {dir->file("b"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+    ASSERT_EQ(again.error, "");
+    std::map<std::string, std::string> a, b;
+    auto read = [](const fs::path& root, std::map<std::string, std::string>& out) {
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file()) {
+                std::ifstream in(e.path(), std::ios::binary);
+                out[fs::relative(e.path(), root).string()] =
+                    std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            }
+    };
+    read(dir->file("a"), a);
+    read(dir->file("b"), b);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_GT(a.size(), 100u);
+    for (const auto& [name, bytes] : a) EXPECT_TRUE(b[name] == bytes) << name << " differs";
+}
+
+// A damaged description is refused with the entry it names, and nothing is written.
+TEST(CareerMapDescription, FaultsNameTheEntry) {
+    game::testing::TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{", "not a JSON object"},
+        {R"({"roads":[{"name":"R","kind":"asfalto","points":[[0,0],[1,1]]}]})", "road R: kind \"asfalto\""},
+        {R"({"roads":[{"name":"R","points":[[0,0]]}]})", "road R: points"},
+        {R"({"roads":[{"name":"R","points":[[0,0],[5,5]],"bridges":[[1,1]]}]})",
+         "road R: bridge point indices"},
+        {R"({"places":[{"name":"P"}]})", "a place without name or kind"},
+        {R"({"resolution":2})", "resolution"},
+    };
+    for (const auto& [text, message] : cases) {
+        worldgen::WorldDesc d;
+        const std::string err = worldgen::loadWorldDesc(dir.write("d.json", text), d);
+        EXPECT_NE(err.find(message), std::string::npos) << text << " gave: " << err;
+    }
+    worldgen::WorldDesc d;
+    ASSERT_EQ(worldgen::loadWorldDesc(dir.write("d.json", R"({"size":400,"resolution":101,
+        "roads":[{"name":"R","points":[[0,0],[100,0]]}],
+        "places":[{"name":"Radar","kind":"radar","road":"Nenhuma","center":[0,0]}]})"),
+                                      d),
+              "");
+    EXPECT_NE(worldgen::buildWorld(d, {dir.file("c"), ""}).error.find("no road named \"Nenhuma\""),
+              std::string::npos);
+}
+
+}  // namespace
