@@ -47,9 +47,22 @@ double peakMegabytes() {
     return 0;
 }
 
-// One game session: a runtime with the whole game, drawing into an offscreen context every frame.
+// Kept for the whole process: unloading the GL driver before exit would turn its internal allocations
+// into leak reports from a module the sanitizer can no longer name.
+GlContext* sharedContext() {
+    static GlContext* context = [] {
+        std::string error;
+        GlContextOptions g;
+        g.width = width();
+        g.height = height();
+        return GlContext::create(g, error).release();
+    }();
+    return context;
+}
+
+// One game session: a runtime with the whole game, drawing into the offscreen context every frame.
 struct Session {
-    std::unique_ptr<GlContext> context;
+    GlContext* context = nullptr;
     std::unique_ptr<Runtime> rt;
     double loadSeconds = 0;
     bool ok = false;
@@ -62,13 +75,9 @@ struct Session {
         rt->log().echo = false;
         game::registerGame(*rt, width(), height(), false);
         if (draw) {
-            std::string error;
-            GlContextOptions g;
-            g.width = width();
-            g.height = height();
-            context = GlContext::create(g, error);
+            context = sharedContext();
             if (!context) return;
-            RenderSystem::install(*rt, width(), height()).attachContext(context.get());
+            RenderSystem::install(*rt, width(), height()).attachContext(context);
         }
         const auto start = std::chrono::steady_clock::now();
         if (scene.empty()) {

@@ -9,11 +9,11 @@
 #include <iterator>
 #include <map>
 
-#include "TempDir.h"
 #include "WorldBuilder.h"
 #include "WorldDesc.h"
 #include "game/world/GraphFile.h"
 #include "game/world/RoadGraph.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -54,13 +54,13 @@ float headingDifference(float a, float b) {
 
 class CareerMap : public ::testing::Test {
   protected:
-    static inline game::testing::TempDir* dir = nullptr;
+    static inline test_support::TempDir* dir = nullptr;
     static inline worldgen::BuildReport report;
     static inline std::map<std::string, Placed> placed;
     static inline worldgen::WorldDesc desc;
 
     static void SetUpTestSuite() {
-        dir = new game::testing::TempDir;
+        dir = new test_support::TempDir;
         ASSERT_EQ(worldgen::loadWorldDesc(RODOVIA_SOURCE_DIR "/content/world/mapa.json", desc), "");
         report = worldgen::buildWorld(
             desc, {dir->file("a"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
@@ -215,7 +215,7 @@ TEST_F(CareerMap, TheGeneratorWritesTheSameBytesTwice) {
 
 // A damaged description is refused with the entry it names, and nothing is written.
 TEST(CareerMapDescription, FaultsNameTheEntry) {
-    game::testing::TempDir dir;
+    test_support::TempDir dir;
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "not a JSON object"},
         {R"({"roads":[{"name":"R","kind":"asfalto","points":[[0,0],[1,1]]}]})", "road R: kind \"asfalto\""},
