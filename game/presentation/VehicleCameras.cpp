@@ -50,10 +50,9 @@ bool isOrbital(Kind k) {
 void VehicleCameras::onCreate() {
     vehicle_ = GetComponentInParent<RodoVehicleController>();
     if (!vehicle_) {
-        runtime().log().error(gameObject()->path() +
-                              ": VehicleCameras must sit on a vehicle (an object with RodoVehicleController "
-                              "or below one); its cameras are not driven.");
-        setEnabled(false);
+        switchOffForSetUp(
+            "VehicleCameras must sit on a vehicle (an object with RodoVehicleController "
+            "or below one); its cameras are not driven.");
         return;
     }
     PresentationChain::attach(*vehicle_, this);

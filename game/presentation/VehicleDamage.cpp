@@ -18,10 +18,7 @@ using engine::Mathf::Clamp;
 void VehicleDamage::onCreate() {
     vehicle_ = GetComponent<RodoVehicleController>();
     if (!vehicle_) {
-        runtime().log().error(
-            gameObject()->path() +
-            ": VehicleDamage must sit next to a RodoVehicleController; impacts do no harm.");
-        setEnabled(false);
+        switchOffForSetUp("VehicleDamage must sit next to a RodoVehicleController; impacts do no harm.");
         return;
     }
     PresentationChain::attach(*vehicle_, this);

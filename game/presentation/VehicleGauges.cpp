@@ -34,11 +34,9 @@ void turn(engine::GameObject* needle, const engine::Vector3& start, Axis axis, f
 void VehicleGauges::onCreate() {
     vehicle_ = GetComponentInParent<RodoVehicleController>();
     if (!vehicle_) {
-        runtime().log().error(
-            gameObject()->path() +
-            ": VehicleGauges must sit on a vehicle (an object with RodoVehicleController or "
+        switchOffForSetUp(
+            "VehicleGauges must sit on a vehicle (an object with RodoVehicleController or "
             "below one); its gauges stay still.");
-        setEnabled(false);
         return;
     }
     PresentationChain::attach(*vehicle_, this);

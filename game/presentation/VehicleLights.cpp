@@ -57,10 +57,9 @@ bool driven(const RodoVehicleController& v) {
 void VehicleLights::onCreate() {
     vehicle_ = GetComponent<RodoVehicleController>();
     if (!vehicle_) {
-        runtime().log().error(gameObject()->path() +
-                              ": VehicleLights must sit next to a RodoVehicleController; its lights are not "
-                              "driven.");
-        setEnabled(false);
+        switchOffForSetUp(
+            "VehicleLights must sit next to a RodoVehicleController; its lights are not "
+            "driven.");
         return;
     }
     PresentationChain::attach(*vehicle_, this);

@@ -31,10 +31,7 @@ void emit(ParticleSystem* p, bool on, float rate) {
 void VehicleParticles::onCreate() {
     vehicle_ = GetComponent<RodoVehicleController>();
     if (!vehicle_) {
-        runtime().log().error(
-            gameObject()->path() +
-            ": VehicleParticles must sit next to a RodoVehicleController; no smoke or dust.");
-        setEnabled(false);
+        switchOffForSetUp("VehicleParticles must sit next to a RodoVehicleController; no smoke or dust.");
         return;
     }
     PresentationChain::attach(*vehicle_, this);

@@ -25,9 +25,7 @@ using engine::Mathf::Clamp;
 void VehicleSkidMarks::onCreate() {
     vehicle_ = GetComponent<RodoVehicleController>();
     if (!vehicle_) {
-        runtime().log().error(gameObject()->path() +
-                              ": VehicleSkidMarks must sit next to a RodoVehicleController; no tyre marks.");
-        setEnabled(false);
+        switchOffForSetUp("VehicleSkidMarks must sit next to a RodoVehicleController; no tyre marks.");
         return;
     }
     PresentationChain::attach(*vehicle_, this);

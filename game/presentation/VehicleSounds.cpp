@@ -44,10 +44,9 @@ void stop(AudioSource* s) {
 void VehicleSounds::onCreate() {
     vehicle_ = GetComponent<RodoVehicleController>();
     if (!vehicle_) {
-        runtime().log().error(gameObject()->path() +
-                              ": VehicleSounds must sit next to a RodoVehicleController; the vehicle stays "
-                              "silent.");
-        setEnabled(false);
+        switchOffForSetUp(
+            "VehicleSounds must sit next to a RodoVehicleController; the vehicle stays "
+            "silent.");
         return;
     }
     PresentationChain::attach(*vehicle_, this);

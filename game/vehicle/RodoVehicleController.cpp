@@ -120,7 +120,7 @@ void RodoVehicleController::onEnable() {
     _AISettings._AIisInControl = false;
 }
 
-bool RodoVehicleController::checkSetUp() {
+void RodoVehicleController::checkSetUp() {
     const std::string who = "The vehicle " + gameObject()->name + ": ";
     if (_vehicleTorque.numberOfGears < 1 || _vehicleTorque.numberOfGears > kMaxGears) {
         runtime().log().warning(who + "'_vehicleTorque.numberOfGears' must be 1 to 12; " +
@@ -135,7 +135,6 @@ bool RodoVehicleController::checkSetUp() {
     fuelSaving_ = !NomeParaSalvar.empty();
     if (!fuelSaving_)
         runtime().log().warning(who + "'NomeParaSalvar' is empty; its fuel level is not kept between runs.");
-    return true;
 }
 
 void RodoVehicleController::onStart() {

@@ -324,7 +324,7 @@ class RodoVehicleController : public engine::Component {
     // The four main wheels (right front, left front, right rear, left rear), then the extra wheels.
     std::vector<WheelClass*> wheelsInOrder();
     void frictionOnStart(WheelClass& wheel);
-    bool checkSetUp();
+    void checkSetUp();
 
     std::unique_ptr<VehiclePresentation> presentation_;
     int pendingAutoShifts_ = 0;

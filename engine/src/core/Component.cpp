@@ -4,6 +4,11 @@
 
 namespace engine {
 
+void Component::switchOffForSetUp(const std::string& problem) {
+    runtime().log().error(gameObject()->path() + ": " + problem);
+    setEnabled(false);
+}
+
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;

@@ -38,6 +38,10 @@ class Component {
     bool isDestroyed() const { return destroyed_; }
     bool isCreated() const { return created_; }
 
+    // The one way a component reports its own misconfiguration (a missing neighbour, an unset field):
+    // "object path: problem" goes to the log and the component switches itself off; the scene goes on.
+    void switchOffForSetUp(const std::string& problem);
+
     virtual const TypeInfo& type() const = 0;
     const std::string& typeName() const;
 
