@@ -51,8 +51,6 @@ TEST(MapsCustomMap, APlayerLoadsAMapFromAPathAndStartsTheGame) {
     json script = typeAndLoad(path);
     script.push_back({{"t", 2.0}, {"press", "Canvas/Default/IniciarJogo"}});
     auto r = runScript(dir, script, "2.5");
-    if (r.code == 2 && r.out.find("unknown component type") != std::string::npos)
-        GTEST_SKIP() << "this build's game registry lacks a module the scene uses:\n" << r.out;
     ASSERT_EQ(r.code, 0) << r.out;
     json v = lastValues(r);
     ASSERT_FALSE(v.is_null()) << r.out;
@@ -156,9 +154,9 @@ TEST(MapsCustomMap, AMissingOrBrokenFileKeepsTheExampleMapAndSaysWhy) {
     };
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);
-        auto r = runScript(dir, typeAndLoad(path), "1");
-        if (r.code == 2 && r.out.find("unknown component type") != std::string::npos)
-            GTEST_SKIP() << "this build's game registry lacks a module the scene uses:\n" << r.out;
+        // The file is read on a worker thread while the runner simulates as fast as it can: a longer run
+        // leaves the reader time on a busy machine.
+        auto r = runScript(dir, typeAndLoad(path), "3");
         ASSERT_EQ(r.code, 0) << r.out;
         json v = lastValues(r);
         ASSERT_FALSE(v.is_null()) << r.out;
