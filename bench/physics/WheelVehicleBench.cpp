@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/sim/Body.h"
 #include "engine/physics/sim/Collider.h"
 #include "engine/physics/sim/PhysicsWorld.h"
-#include "engine/physics/sim/RigidBody.h"
 #include "engine/physics/sim/WheelCollider.h"
 
 namespace {
@@ -66,14 +66,14 @@ Vector3 slot(int i, int count) {
 }
 
 struct OurVehicle {
-    std::unique_ptr<RigidBody> body;
+    std::unique_ptr<Body> body;
     std::unique_ptr<Collider> chassis;
     std::vector<std::unique_ptr<WheelCollider>> wheels;
 };
 
 OurVehicle makeOurs(PhysicsWorld& world, const Vector3& at, int substeps) {
     OurVehicle v;
-    v.body = std::make_unique<RigidBody>(world);
+    v.body = std::make_unique<Body>(world);
     v.chassis = std::make_unique<Collider>(world);
     v.chassis->setBox({2.0f, 0.5f, 5.4f});
     v.chassis->setLocalPose({0, 0.6f, 0}, Quaternion::identity());

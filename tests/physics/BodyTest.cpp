@@ -19,7 +19,7 @@ class RestingOn : public ::testing::TestWithParam<Ground> {};
 TEST_P(RestingOn, BoxSettlesOnTheSurfaceAndStaysStill) {
     PhysicsWorld world;
     auto ground = GetParam().make(world);
-    RigidBody body(world);
+    Body body(world);
     Collider box(world);
     box.setBox({1, 1, 1});
     box.attachTo(&body);
@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Grounds, RestingOn,
                                                   }}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(RigidBody, LinearAndAngularDragScaleVelocityOncePerStep) {
+TEST(Body, LinearAndAngularDragScaleVelocityOncePerStep) {
     PhysicsWorld world;
-    RigidBody body(world);
+    Body body(world);
     body.setUseGravity(false);
     body.drag = 5.0f;
     body.angularDrag = 10.0f;
@@ -61,9 +61,9 @@ TEST(RigidBody, LinearAndAngularDragScaleVelocityOncePerStep) {
     EXPECT_EQ(body.velocity().x, 0.0f);
 }
 
-TEST(RigidBody, AngularSpeedIsCappedAtTheMaximum) {
+TEST(Body, AngularSpeedIsCappedAtTheMaximum) {
     PhysicsWorld world;
-    RigidBody body(world);
+    Body body(world);
     body.setUseGravity(false);
     body.angularDrag = 0;
     body.maxAngularVelocity = 14.0f;
@@ -72,7 +72,7 @@ TEST(RigidBody, AngularSpeedIsCappedAtTheMaximum) {
     EXPECT_NEAR(body.angularVelocity().magnitude(), 14.0f, 1e-3f);
 }
 
-TEST(RigidBody, ForceModesChangeVelocityAsTheirUnitsSay) {
+TEST(Body, ForceModesChangeVelocityAsTheirUnitsSay) {
     struct Case {
         ForceMode mode;
         float expected;  // m/s after one step with 10 N (or m/s², N·s, m/s) on 2 kg
@@ -80,7 +80,7 @@ TEST(RigidBody, ForceModesChangeVelocityAsTheirUnitsSay) {
     for (Case c : {Case{ForceMode::Force, 10.0f / 2 * kDt}, Case{ForceMode::Acceleration, 10.0f * kDt},
                    Case{ForceMode::Impulse, 10.0f / 2}, Case{ForceMode::VelocityChange, 10.0f}}) {
         PhysicsWorld world;
-        RigidBody body(world);
+        Body body(world);
         body.setUseGravity(false);
         body.setMass(2);
         body.addForce({10, 0, 0}, c.mode);
@@ -89,9 +89,9 @@ TEST(RigidBody, ForceModesChangeVelocityAsTheirUnitsSay) {
     }
 }
 
-TEST(RigidBody, ForceAtAPointOffTheCentreAlsoTurnsTheBody) {
+TEST(Body, ForceAtAPointOffTheCentreAlsoTurnsTheBody) {
     PhysicsWorld world;
-    RigidBody body(world);
+    Body body(world);
     Collider box(world);
     box.attachTo(&body);
     body.setUseGravity(false);
@@ -101,9 +101,9 @@ TEST(RigidBody, ForceAtAPointOffTheCentreAlsoTurnsTheBody) {
     EXPECT_LT(body.angularVelocity().y, 0.0f);  // pushing the right side forward yaws left
 }
 
-TEST(RigidBody, FreezeFlagsLockTheirAxes) {
+TEST(Body, FreezeFlagsLockTheirAxes) {
     PhysicsWorld world;
-    RigidBody body(world);
+    Body body(world);
     Collider box(world);
     box.attachTo(&body);
     body.setConstraints(FreezePositionY | FreezeRotation);
@@ -114,18 +114,18 @@ TEST(RigidBody, FreezeFlagsLockTheirAxes) {
     EXPECT_NEAR(body.angularVelocity().magnitude(), 0.0f, 1e-5f);
 }
 
-TEST(RigidBody, PoseIsTheObjectsWhateverTheCentreOfMass) {
+TEST(Body, PoseIsTheObjectsWhateverTheCentreOfMass) {
     PhysicsWorld world;
-    RigidBody body(world);
+    Body body(world);
     body.setPose({1, 2, 3}, Quaternion::Euler(0, 90, 0));
     body.setCenterOfMass({0, 0, 1});
     EXPECT_NEAR((body.position() - Vector3(1, 2, 3)).magnitude(), 0.0f, 1e-5f);
     EXPECT_NEAR((body.worldCenterOfMass() - Vector3(2, 2, 3)).magnitude(), 0.0f, 1e-5f);
 }
 
-TEST(RigidBody, CentreOfMassFollowsTheCollidersUntilSet) {
+TEST(Body, CentreOfMassFollowsTheCollidersUntilSet) {
     PhysicsWorld world;
-    RigidBody body(world);
+    Body body(world);
     Collider a(world), b(world);
     a.setBox({1, 1, 1}, {0, 0, 2});
     b.setBox({1, 1, 1}, {0, 0, -2});
@@ -137,10 +137,10 @@ TEST(RigidBody, CentreOfMassFollowsTheCollidersUntilSet) {
     EXPECT_EQ(body.centerOfMass(), Vector3(0, -1, 0));
 }
 
-TEST(RigidBody, RestingBodyFallsAsleepAndAForceWakesIt) {
+TEST(Body, RestingBodyFallsAsleepAndAForceWakesIt) {
     PhysicsWorld world;
     auto ground = groundBox(world);
-    RigidBody body(world);
+    Body body(world);
     Collider box(world);
     box.attachTo(&body);
     body.setPose({0, 0.6f, 0}, Quaternion::identity());
@@ -152,9 +152,9 @@ TEST(RigidBody, RestingBodyFallsAsleepAndAForceWakesIt) {
     EXPECT_GT(body.velocity().z, 1.0f);
 }
 
-TEST(RigidBody, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
+TEST(Body, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     PhysicsWorld world;
-    RigidBody body(world);
+    Body body(world);
     body.setUseGravity(false);
     body.interpolation = RigidbodyInterpolation::Interpolate;
     body.setVelocity({5, 0, 0});
@@ -169,12 +169,12 @@ TEST(RigidBody, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     EXPECT_NEAR(p.x, 5 * kDt * 2.5f, 1e-4f);
 }
 
-TEST(RigidBody, DepenetrationSpeedIsCapped) {
+TEST(Body, DepenetrationSpeedIsCapped) {
     // A box teleported half into the ground is pushed out no faster than its cap.
     for (float cap : {1.0f, 1e32f}) {
         PhysicsWorld world;
         auto ground = groundBox(world);
-        RigidBody body(world);
+        Body body(world);
         Collider box(world);
         box.setBox({2, 2, 2});
         box.attachTo(&body);
@@ -192,11 +192,11 @@ TEST(RigidBody, DepenetrationSpeedIsCapped) {
     }
 }
 
-TEST(RigidBody, ContinuousCollisionStopsAFastSmallBody) {
+TEST(Body, ContinuousCollisionStopsAFastSmallBody) {
     PhysicsWorld world;
     Collider wall(world);
     wall.setBox({10, 10, 0.1f});
-    RigidBody body(world);
+    Body body(world);
     Collider ball(world);
     ball.setSphere(0.1f);
     ball.attachTo(&body);
@@ -208,7 +208,7 @@ TEST(RigidBody, ContinuousCollisionStopsAFastSmallBody) {
     EXPECT_LT(body.position().z, 0.0f);
 }
 
-TEST(RigidBody, ContinuousCollisionNeverFreezesACarDrivingOnTheGround) {
+TEST(Body, ContinuousCollisionNeverFreezesACarDrivingOnTheGround) {
     // A car whose centre of mass sits at ground level, rolling at 100 km/h: its sweep starts touching the
     // ground it drives on, which must not hold it back. Ahead, a wall still stops it.
     PhysicsWorld world;
@@ -237,14 +237,14 @@ TEST(RigidBody, ContinuousCollisionNeverFreezesACarDrivingOnTheGround) {
     EXPECT_LT(car.body->position().z, 120.0f) << "the wall stops it";
 }
 
-TEST(RigidBody, KinematicDeckCarriesABoxRestingOnIt) {
+TEST(Body, KinematicDeckCarriesABoxRestingOnIt) {
     PhysicsWorld world;
-    RigidBody deck(world);
+    Body deck(world);
     Collider deckBox(world);
     deckBox.setBox({10, 1, 10});
     deckBox.attachTo(&deck);
     deck.setIsKinematic(true);
-    RigidBody crate(world);
+    Body crate(world);
     Collider crateBox(world);
     crateBox.attachTo(&crate);
     crate.setPose({0, 1.0f, 0}, Quaternion::identity());
@@ -271,7 +271,7 @@ TEST(Layers, IgnoredLayerPairsPassThroughEachOther) {
     EXPECT_TRUE(world.getIgnoreLayerCollision(9, 8));
     auto ground = groundBox(world);
     ground->setLayer(9);
-    RigidBody body(world);
+    Body body(world);
     Collider box(world);
     box.attachTo(&body);
     body.setLayer(8);
@@ -300,7 +300,7 @@ TEST(Collider, BadShapeDataIsRefusedWithAReason) {
 
 TEST(Lifetime, ObjectsMayOutliveTheirWorld) {
     auto world = std::make_unique<PhysicsWorld>();
-    auto body = std::make_unique<RigidBody>(*world);
+    auto body = std::make_unique<Body>(*world);
     auto col = std::make_unique<Collider>(*world);
     auto wheel = std::make_unique<WheelCollider>(*world);
     col->attachTo(body.get());
@@ -314,7 +314,7 @@ TEST(Lifetime, ObjectsMayOutliveTheirWorld) {
 
 TEST(Lifetime, DestroyingABodyLeavesItsCollidersInPlace) {
     PhysicsWorld world;
-    auto body = std::make_unique<RigidBody>(world);
+    auto body = std::make_unique<Body>(world);
     Collider c(world);
     c.setLocalPose({0, 0, 2}, Quaternion::identity());
     c.attachTo(body.get());

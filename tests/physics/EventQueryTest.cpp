@@ -17,7 +17,7 @@ int count(const std::vector<PhysicsEvent>& events, PhysicsEventType type) {
 struct TriggerScene {
     PhysicsWorld world;
     Collider zone{world};
-    RigidBody body{world};
+    Body body{world};
     std::unique_ptr<Collider> box = std::make_unique<Collider>(world);
     int zoneOwner = 7;
 
@@ -121,7 +121,7 @@ TEST(Triggers, ATriggerOnABodyFollowsIt) {
     Collider post(world);  // something fixed for the body's trigger to find
     post.setBox({1, 1, 1});
     post.setWorldPose({10, 0, 0}, Quaternion::identity());
-    RigidBody body(world);
+    Body body(world);
     body.setUseGravity(false);
     Collider volume(world);
     volume.setBox({2, 2, 2});
@@ -137,7 +137,7 @@ TEST(Collisions, ImpactReportsContactsAndTheApproachSpeed) {
     PhysicsWorld world;
     auto ground = groundBox(world);
     ground->tag = "Road";
-    RigidBody body(world);
+    Body body(world);
     Collider box(world);
     box.attachTo(&body);
     body.setPose({0, 0.7f, 0}, Quaternion::identity());
@@ -223,7 +223,7 @@ TEST(Queries, RaycastAndLinecastReturnTheFirstQualifyingHit) {
 
 TEST(Queries, OverlapSphereFindsCollidersTouchingIt) {
     QueryScene s;
-    RigidBody body(s.world);
+    Body body(s.world);
     Collider part(s.world);
     part.attachTo(&body);
     body.setPose({0, 0, 3}, Quaternion::identity());

@@ -10,7 +10,7 @@ using namespace physics_test;
 namespace {
 
 // The coupling the game builds: stiff linear drives on x and z, y locked, rotation free.
-void coupleLikeTheGame(ConfigurableJoint& j, RigidBody& trailer, const Vector3& fifthWheel) {
+void coupleLikeTheGame(ConfigurableJoint& j, Body& trailer, const Vector3& fifthWheel) {
     j.anchor = fifthWheel;
     j.connectedAnchor = {0, 0, 0};
     j.autoConfigureConnectedAnchor = false;
@@ -29,7 +29,7 @@ struct Rig {
     PhysicsWorld world;
     std::unique_ptr<Collider> ground = groundBox(world, 400);
     Vehicle tractor;
-    RigidBody trailer{world};
+    Body trailer{world};
     Collider trailerBox{world};
     std::vector<std::unique_ptr<WheelCollider>> trailerWheels;
     std::unique_ptr<ConfigurableJoint> joint;
@@ -68,7 +68,7 @@ struct Rig {
         Vector3 a = tractor.body->position() + tractor.body->rotation() * fifthWheel;
         return trailer.position() - a;
     }
-    float yaw(const RigidBody& b) const {
+    float yaw(const Body& b) const {
         Vector3 f = b.rotation() * Vector3::forward();
         return std::atan2(f.x, f.z);
     }
@@ -119,7 +119,7 @@ TEST(ConfigurableJoint, DestroyingTheJointReleasesTheTrailer) {
 
 TEST(ConfigurableJoint, LockedAxesHoldAndLimitsStop) {
     PhysicsWorld world;
-    RigidBody a(world), b(world);
+    Body a(world), b(world);
     Collider ca(world), cb(world);
     ca.attachTo(&a);
     cb.attachTo(&b);
@@ -143,7 +143,7 @@ TEST(ConfigurableJoint, LockedAxesHoldAndLimitsStop) {
 
 TEST(ConfigurableJoint, BreaksWhenTheForceExceedsTheBreakForce) {
     PhysicsWorld world;
-    RigidBody a(world), b(world);
+    Body a(world), b(world);
     Collider ca(world), cb(world);
     ca.attachTo(&a);
     cb.attachTo(&b);
@@ -168,7 +168,7 @@ TEST(ConfigurableJoint, BreaksWhenTheForceExceedsTheBreakForce) {
 
 TEST(ConfigurableJoint, NoConnectedBodyHoldsTheAnchorToTheWorld) {
     PhysicsWorld world;
-    RigidBody a(world);
+    Body a(world);
     Collider ca(world);
     ca.attachTo(&a);
     ConfigurableJoint j(world, a);
@@ -181,8 +181,8 @@ TEST(ConfigurableJoint, NoConnectedBodyHoldsTheAnchorToTheWorld) {
 
 TEST(ConfigurableJoint, SurvivesItsBodiesGoingAway) {
     PhysicsWorld world;
-    auto a = std::make_unique<RigidBody>(world);
-    auto b = std::make_unique<RigidBody>(world);
+    auto a = std::make_unique<Body>(world);
+    auto b = std::make_unique<Body>(world);
     ConfigurableJoint j(world, *a);
     j.setConnectedBody(b.get());
     world.step(kDt);

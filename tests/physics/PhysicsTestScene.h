@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/sim/Body.h"
 #include "engine/physics/sim/Collider.h"
 #include "engine/physics/sim/PhysicsWorld.h"
-#include "engine/physics/sim/RigidBody.h"
 #include "engine/physics/sim/TerrainCollider.h"
 #include "engine/physics/sim/WheelCollider.h"
 
@@ -58,7 +58,7 @@ inline std::unique_ptr<TerrainCollider> groundTerrain(PhysicsWorld& w, float ext
 }
 
 struct Vehicle {
-    std::unique_ptr<RigidBody> body;
+    std::unique_ptr<Body> body;
     std::unique_ptr<Collider> chassis;
     std::vector<std::unique_ptr<WheelCollider>> wheels;  // right front, left front, right rear, left rear
 
@@ -86,7 +86,7 @@ struct VehicleLayout {
 // target 0.5, travel 0.25, wheel mass 150, damping rate 0.75, radius 0.5.
 inline Vehicle makeVehicle(PhysicsWorld& w, const Vector3& pos, const VehicleLayout& layout = {}) {
     Vehicle v;
-    v.body = std::make_unique<RigidBody>(w);
+    v.body = std::make_unique<Body>(w);
     v.chassis = std::make_unique<Collider>(w);
     v.chassis->setBox({2.0f, 0.5f, layout.frontZ - layout.rearZ + 1.0f});
     v.chassis->setLocalPose({0, 0.6f, (layout.frontZ + layout.rearZ) / 2}, Quaternion::identity());

@@ -207,7 +207,7 @@ TEST(Wheels, TyreForcesActWhereTheApplicationDistanceSays) {
 
 TEST(Wheels, AWheelInTheAirSpinsUnderMotorBrakeAndDamping) {
     PhysicsWorld world;
-    RigidBody body(world);
+    Body body(world);
     body.setUseGravity(false);
     body.setMass(500);
     WheelCollider wheel(world);
@@ -263,7 +263,7 @@ TEST(Wheels, SubstepsFollowTheBodysSpeedThreshold) {
 
 TEST(Wheels, AVehicleParkedOnAMovingDeckRidesAlong) {
     PhysicsWorld world;
-    RigidBody deck(world);
+    Body deck(world);
     Collider deckBox(world);
     deckBox.setBox({30, 1, 30});
     deckBox.setLocalPose({0, -0.5f, 0}, Quaternion::identity());

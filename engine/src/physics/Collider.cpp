@@ -4,8 +4,8 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/sim/Body.h"
 #include "engine/physics/sim/Collider.h"
-#include "engine/physics/sim/RigidBody.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/sim/RigidBody.h"
+#include "engine/physics/sim/Body.h"
 
 namespace engine {
 
@@ -34,8 +34,7 @@ void ConfigurableJoint::pushToSim() {
         joint_ =
             std::make_unique<sim::ConfigurableJoint>(PhysicsSystem::of(runtime()).world(), *own->simBody());
     }
-    sim::RigidBody* other =
-        connectedBody && !connectedBody->isDestroyed() ? connectedBody->simBody() : nullptr;
+    sim::Body* other = connectedBody && !connectedBody->isDestroyed() ? connectedBody->simBody() : nullptr;
     if (joint_->connectedBody() != other) joint_->setConnectedBody(other);
     joint_->anchor = anchor;
     joint_->connectedAnchor = connectedAnchor;

@@ -7,8 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/sim/Body.h"
 #include "engine/physics/sim/Collider.h"
-#include "engine/physics/sim/RigidBody.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/sim/RigidBody.h"
+#include "engine/physics/sim/Body.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::onCreate() {
-    body_ = std::make_unique<sim::RigidBody>(PhysicsSystem::of(runtime()).world());
+    body_ = std::make_unique<sim::Body>(PhysicsSystem::of(runtime()).world());
     body_->user = this;
     body_->ownerId = gameObject()->id();
     body_->setEnabled(false);

@@ -3,8 +3,8 @@
 #include "LocalPose.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/sim/Body.h"
 #include "engine/physics/sim/Collider.h"
-#include "engine/physics/sim/RigidBody.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace sim {
-class RigidBody;
+class Body;
 }
 using sim::CollisionDetectionMode;
 using sim::ForceMode;
@@ -65,14 +65,14 @@ class Rigidbody : public Component {
     void onDisable() override;
     void onDestroy() override;
 
-    sim::RigidBody* simBody() const { return body_.get(); }
+    sim::Body* simBody() const { return body_.get(); }
     // Used by the physics system around each step.
     void pushSettings();
     void syncFromTransform();
     void writeToTransform();
 
   private:
-    std::unique_ptr<sim::RigidBody> body_;
+    std::unique_ptr<sim::Body> body_;
     Vector3 writtenPosition_;
     Quaternion writtenRotation_;
     bool hasWritten_ = false;

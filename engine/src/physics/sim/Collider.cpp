@@ -43,7 +43,7 @@ Collider::~Collider() {
         im.forgetCollider(this, true);
         removeOwnObject();
         if (body_) {
-            RigidBody* b = body_;
+            Body* b = body_;
             body_ = nullptr;
             b->detachCollider(this);
         }
@@ -279,12 +279,12 @@ void Collider::syncToBody() {
                                btTransform(btQuaternion::getIdentity(), toBt(shapeCenterInCollider())));
 }
 
-void Collider::attachTo(RigidBody* body) {
+void Collider::attachTo(Body* body) {
     if (body == body_ || !world_) return;
     if (body && body->world_ != world_) return;
     world_->impl().forgetCollider(this, false);
     removeOwnObject();
-    RigidBody* old = body_;
+    Body* old = body_;
     body_ = body;
     if (old) old->detachCollider(this);
     refreshPlacement();

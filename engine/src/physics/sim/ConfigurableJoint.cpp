@@ -7,7 +7,7 @@
 
 namespace engine::sim {
 
-ConfigurableJoint::ConfigurableJoint(PhysicsWorld& world, RigidBody& body) : world_(&world), body_(&body) {
+ConfigurableJoint::ConfigurableJoint(PhysicsWorld& world, Body& body) : world_(&world), body_(&body) {
     feedback_ = new btJointFeedback();
     world.impl().joints.push_back(this);
 }
@@ -31,7 +31,7 @@ void ConfigurableJoint::detachFromWorld() {
     connected_ = nullptr;
 }
 
-void ConfigurableJoint::setConnectedBody(RigidBody* other) {
+void ConfigurableJoint::setConnectedBody(Body* other) {
     if (other == body_) other = nullptr;
     connected_ = other;
     lostConnected_ = false;
@@ -43,7 +43,7 @@ void ConfigurableJoint::setConnectedBody(RigidBody* other) {
     dirty_ = true;
 }
 
-void ConfigurableJoint::bodyGone(RigidBody* b) {
+void ConfigurableJoint::bodyGone(Body* b) {
     if (b != body_ && b != connected_) return;
     destroyConstraint();
     if (b == body_) body_ = nullptr;
@@ -149,7 +149,7 @@ void ConfigurableJoint::rebuild() {
 void ConfigurableJoint::applyDrives(float dt) {
     currentForce_ = {};
     if (!constraint_ || broken_ || !enabled) return;
-    RigidBody& A = *body_;
+    Body& A = *body_;
     const Quaternion rot = A.rotation();
     const Vector3 pa = A.position() + rot * anchor;
     const Vector3 pb =

@@ -50,7 +50,7 @@ void RodoviaDynamicsWorld::integrateTransforms(btScalar timeStep) {
         btVector3 centre;  // of the shape's bounds, in the body's frame
     };
     std::vector<Swept> swept;
-    for (RigidBody* b : impl_->bodies) {
+    for (Body* b : impl_->bodies) {
         if (!b->inWorld_ || b->kinematic_) continue;
         b->applyDragAndLimits(timeStep);
         if (b->ccdMode_ != CollisionDetectionMode::Discrete && b->body_->getCcdMotionThreshold() > 0 &&
@@ -88,7 +88,7 @@ void RodoviaDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
         float limit = 1e30f;
         for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
             if (o->getUserIndex() != kBodyObject) continue;
-            auto* rb = static_cast<RigidBody*>(o->getUserPointer());
+            auto* rb = static_cast<Body*>(o->getUserPointer());
             if (!rb->kinematic_) limit = std::min(limit, rb->maxDepenetrationVelocity);
         }
         if (limit >= 1e29f || erp <= 0 || dt <= 0) continue;
@@ -103,7 +103,7 @@ void RodoviaDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 namespace {
 struct ObjectInfo {
-    RigidBody* body = nullptr;
+    Body* body = nullptr;
     bool trigger = false;
     bool dynamic = false;
     int layer = 0;
@@ -112,7 +112,7 @@ struct ObjectInfo {
 ObjectInfo classify(const btCollisionObject* o) {
     ObjectInfo info;
     if (o->getUserIndex() == kBodyObject) {
-        info.body = static_cast<RigidBody*>(o->getUserPointer());
+        info.body = static_cast<Body*>(o->getUserPointer());
         info.layer = info.body->layer();
     } else if (o->getUserIndex() == kColliderObject) {
         auto* c = static_cast<Collider*>(o->getUserPointer());
@@ -171,8 +171,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* o)
 
 PhysicsWorld::Impl::~Impl() = default;
 
-RigidBody* PhysicsWorld::Impl::bodyOf(const btCollisionObject* obj) {
-    if (obj->getUserIndex() == kBodyObject) return static_cast<RigidBody*>(obj->getUserPointer());
+Body* PhysicsWorld::Impl::bodyOf(const btCollisionObject* obj) {
+    if (obj->getUserIndex() == kBodyObject) return static_cast<Body*>(obj->getUserPointer());
     if (obj->getUserIndex() == kColliderObject) return static_cast<Collider*>(obj->getUserPointer())->body_;
     return nullptr;
 }
@@ -180,7 +180,7 @@ RigidBody* PhysicsWorld::Impl::bodyOf(const btCollisionObject* obj) {
 Collider* PhysicsWorld::Impl::resolve(const btCollisionObject* obj, int childIndex) {
     if (obj->getUserIndex() == kColliderObject) return static_cast<Collider*>(obj->getUserPointer());
     if (obj->getUserIndex() == kBodyObject) {
-        return static_cast<RigidBody*>(obj->getUserPointer())->colliderForChild(childIndex);
+        return static_cast<Body*>(obj->getUserPointer())->colliderForChild(childIndex);
     }
     return nullptr;
 }
@@ -293,7 +293,7 @@ void PhysicsWorld::Impl::collectEvents() {
 
 void PhysicsWorld::Impl::refilterAll() {
     // Bullet only filters new pairs: re-add everything so the matrix applies to existing overlaps too.
-    for (RigidBody* b : bodies) {
+    for (Body* b : bodies) {
         if (b->inWorld_) {
             world.removeRigidBody(b->body_);
             world.addRigidBody(b->body_);
@@ -318,13 +318,13 @@ PhysicsWorld::~PhysicsWorld() {
     for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(impl_->joints)) j->detachFromWorld();
     for (WheelCollider* w : std::vector<WheelCollider*>(impl_->wheels)) w->detachFromWorld();
     for (Collider* c : std::vector<Collider*>(impl_->colliders)) c->detachFromWorld();
-    for (RigidBody* b : std::vector<RigidBody*>(impl_->bodies)) b->detachFromWorld();
+    for (Body* b : std::vector<Body*>(impl_->bodies)) b->detachFromWorld();
 }
 
 void PhysicsWorld::setGravity(const Vector3& g) {
     gravity_ = g;
     impl_->world.setGravity(toBt(g));
-    for (RigidBody* b : impl_->bodies) b->applyFlags();
+    for (Body* b : impl_->bodies) b->applyFlags();
 }
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
@@ -357,7 +357,7 @@ void PhysicsWorld::step(float dt) {
     im.dt = dt;
     if (im.matrixDirty) im.refilterAll();
 
-    for (RigidBody* b : im.bodies) b->beforeStep(dt);
+    for (Body* b : im.bodies) b->beforeStep(dt);
     for (Collider* c : im.colliders) c->syncToBody();
     for (ConfigurableJoint* j : im.joints) {
         if (j->needsRebuild()) j->rebuild();
@@ -365,7 +365,7 @@ void PhysicsWorld::step(float dt) {
     }
 
     const float g = gravity_.magnitude();
-    for (RigidBody* b : im.bodies) {
+    for (Body* b : im.bodies) {
         if (!b->inWorld_ || b->kinematic_ || b->wheels_.empty()) continue;
         std::vector<WheelCollider*> active;
         for (WheelCollider* w : b->wheels_) {
@@ -389,7 +389,7 @@ void PhysicsWorld::step(float dt) {
 
     im.world.stepSimulation(dt, 0, dt);
 
-    for (RigidBody* b : im.bodies) b->afterStep();
+    for (Body* b : im.bodies) b->afterStep();
     for (ConfigurableJoint* j : im.joints) j->checkBreak(dt);
     im.collectEvents();
     ++stepCount_;

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/sim/Body.h"
 #include "engine/physics/sim/Collider.h"
 #include "engine/physics/sim/ConfigurableJoint.h"
 #include "engine/physics/sim/PhysicsWorld.h"
-#include "engine/physics/sim/RigidBody.h"
 #include "engine/physics/sim/TerrainCollider.h"
 #include "engine/physics/sim/WheelCollider.h"
 
@@ -92,7 +92,7 @@ struct PhysicsWorld::Impl {
     LayerFilter filter;
     RodoviaDynamicsWorld world;
 
-    std::vector<RigidBody*> bodies;
+    std::vector<Body*> bodies;
     std::vector<Collider*> colliders;
     std::vector<WheelCollider*> wheels;
     std::vector<ConfigurableJoint*> joints;
@@ -110,7 +110,7 @@ struct PhysicsWorld::Impl {
     // The collider a Bullet object (and compound child) stands for; null when none.
     static Collider* resolve(const btCollisionObject* obj, int childIndex);
     // The body a Bullet object belongs to (its own body, or the body a trigger follows).
-    static RigidBody* bodyOf(const btCollisionObject* obj);
+    static Body* bodyOf(const btCollisionObject* obj);
     EventSide side(Collider* c, bool destroyed) const;
     // Ends every pair the collider is in, with exit events.
     void forgetCollider(Collider* c, bool destroyed);

@@ -22,7 +22,7 @@ constexpr float kMinTreadCosine = 0.5f;
 // The suspension ray sees solid colliders on the layers the wheel collides with, never its own body.
 struct SuspensionRay : public btCollisionWorld::ClosestRayResultCallback {
     SuspensionRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-    const RigidBody* self = nullptr;
+    const Body* self = nullptr;
     std::uint32_t mask = PhysicsLayers::AllLayers;
     Collider* collider = nullptr;
 
@@ -88,7 +88,7 @@ void WheelCollider::detachFromWorld() {
     world_ = nullptr;
 }
 
-void WheelCollider::attachTo(RigidBody* body) {
+void WheelCollider::attachTo(Body* body) {
     if (body == body_ || !world_) return;
     if (body && body->world_ != world_) return;
     if (body_) body_->detachWheel(this);
@@ -146,7 +146,7 @@ void WheelCollider::spinAirborne(float dt, int substeps) {
     }
 }
 
-void WheelCollider::probeStop(RigidBody& body, float r) {
+void WheelCollider::probeStop(Body& body, float r) {
     // The tyre at full compression is a disc of the wheel's radius about its top, in the wheel's
     // plane. A ray straight down through that point finds the surface under it at any roll; the disc
     // reaches below the surface by its radius, foreshortened by the tilt, less the height of the top.
@@ -182,7 +182,7 @@ void WheelCollider::probeStop(RigidBody& body, float r) {
 }
 
 void WheelCollider::prepare(float dt, int substeps, float gravity) {
-    RigidBody& body = *body_;
+    Body& body = *body_;
     PhysicsWorld::Impl& im = world_->impl();
     const Quaternion bodyRot = body.rotation();
     const Quaternion frame = (bodyRot * localRot_).normalized();
@@ -277,7 +277,7 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     hit_.collider = ground;
 }
 
-void WheelCollider::solveGrip(RigidBody& body, const std::vector<WheelCollider*>& wheels, float dt) {
+void WheelCollider::solveGrip(Body& body, const std::vector<WheelCollider*>& wheels, float dt) {
     // The grip force of every wheel is what stops its contact sliding by the end of this step (gravity
     // included), up to the curve's force: sideways always, lengthways where a brake holds the wheel.
     // The wheels share one body (a push at one wheel also rolls and yaws it), so the impulses are found
@@ -382,7 +382,7 @@ void WheelCollider::solveGrip(RigidBody& body, const std::vector<WheelCollider*>
 }
 
 void WheelCollider::integrate(float dt, int substeps) {
-    RigidBody& body = *body_;
+    Body& body = *body_;
     btRigidBody* bt = body.body_;
     // A body resting on its stops may sleep; one pressed in deeper is woken and pushed out.
     if (stopForce_ > 0.0f && !(body.isSleeping() && stopDepth_ <= kStopSlop)) {

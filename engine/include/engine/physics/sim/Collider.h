@@ -22,7 +22,7 @@ namespace engine::sim {
 
 class RodoviaDynamicsWorld;
 struct LayerFilter;
-class RigidBody;
+class Body;
 
 enum class ColliderShape { Box, Sphere, Capsule, Convex, Mesh, Terrain };
 
@@ -53,8 +53,8 @@ class Collider {
     Vector3 scale() const { return scale_; }
 
     // Joins the body's compound (or, for a trigger, follows the body); null fixes it in the world.
-    void attachTo(RigidBody* body);
-    RigidBody* attachedRigidbody() const { return body_; }
+    void attachTo(Body* body);
+    Body* attachedRigidbody() const { return body_; }
     // Pose of the collider's object in the attached body's object frame.
     void setLocalPose(const Vector3& p, const Quaternion& q);
     // World pose; on an attached collider this is converted into the body frame.
@@ -89,7 +89,7 @@ class Collider {
     friend struct PhysicsWorld::Impl;
     friend class RodoviaDynamicsWorld;
     friend struct LayerFilter;
-    friend class RigidBody;
+    friend class Body;
 
     void rebuildShape();
     void applyMaterial(btCollisionObject* obj) const;
@@ -102,7 +102,7 @@ class Collider {
     Vector3 shapeCenterInCollider() const { return Vector3::Scale(center_, scale_) + shapeOffset_; }
 
     PhysicsWorld* world_;
-    RigidBody* body_ = nullptr;
+    Body* body_ = nullptr;
     ColliderShape type_ = ColliderShape::Box;
     btCollisionShape* shape_ = nullptr;
     btCollisionObject* object_ = nullptr;

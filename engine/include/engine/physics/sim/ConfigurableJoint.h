@@ -19,7 +19,7 @@ namespace engine::sim {
 
 class RodoviaDynamicsWorld;
 struct LayerFilter;
-class RigidBody;
+class Body;
 
 enum class ConfigurableJointMotion { Locked, Limited, Free };
 
@@ -37,14 +37,14 @@ struct SoftJointLimit {
 
 class ConfigurableJoint {
   public:
-    ConfigurableJoint(PhysicsWorld& world, RigidBody& body);
+    ConfigurableJoint(PhysicsWorld& world, Body& body);
     ~ConfigurableJoint();
     ConfigurableJoint(const ConfigurableJoint&) = delete;
     ConfigurableJoint& operator=(const ConfigurableJoint&) = delete;
 
-    RigidBody* body() const { return body_; }
-    RigidBody* connectedBody() const { return connected_; }
-    void setConnectedBody(RigidBody* other);
+    Body* body() const { return body_; }
+    Body* connectedBody() const { return connected_; }
+    void setConnectedBody(Body* other);
 
     Vector3 anchor;
     Vector3 connectedAnchor;
@@ -79,19 +79,19 @@ class ConfigurableJoint {
     friend struct PhysicsWorld::Impl;
     friend class RodoviaDynamicsWorld;
     friend struct LayerFilter;
-    friend class RigidBody;
+    friend class Body;
 
     void rebuild();
     void destroyConstraint();
     void applyDrives(float dt);
     void checkBreak(float dt);
-    void bodyGone(RigidBody* b);
+    void bodyGone(Body* b);
     void detachFromWorld();
     bool needsRebuild() const;
 
     PhysicsWorld* world_;
-    RigidBody* body_;
-    RigidBody* connected_ = nullptr;
+    Body* body_;
+    Body* connected_ = nullptr;
     btGeneric6DofSpring2Constraint* constraint_ = nullptr;
     btJointFeedback* feedback_ = nullptr;
     bool lostConnected_ = false;  // the connected body was destroyed: the joint rests until reconnected
@@ -106,7 +106,7 @@ class ConfigurableJoint {
         float linearLimit, ax0, ax1, ay, az;
         Vector3 comA, comB;
         bool enabled, collision;
-        RigidBody* connected;
+        Body* connected;
         bool operator==(const Built&) const = default;
     } built_{};
     Built snapshot() const;

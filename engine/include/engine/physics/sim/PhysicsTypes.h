@@ -15,7 +15,7 @@
 namespace engine::sim {
 
 class Collider;
-class RigidBody;
+class Body;
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -61,7 +61,7 @@ struct RaycastHit {
     Vector3 normal;
     float distance = 0;
     Collider* collider = nullptr;
-    RigidBody* rigidbody = nullptr;
+    Body* rigidbody = nullptr;
 };
 
 enum class PhysicsEventType {
@@ -77,7 +77,7 @@ enum class PhysicsEventType {
 // pointer and tag still say whose it was (the engine must not dereference `user` of a destroyed side).
 struct EventSide {
     Collider* collider = nullptr;
-    RigidBody* body = nullptr;
+    Body* body = nullptr;
     void* user = nullptr;
     std::uint64_t ownerId = 0;
     std::string tag;

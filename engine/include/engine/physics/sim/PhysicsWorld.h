@@ -17,7 +17,7 @@
 namespace engine::sim {
 
 class Collider;
-class RigidBody;
+class Body;
 class WheelCollider;
 class ConfigurableJoint;
 class TerrainCollider;
@@ -82,7 +82,7 @@ class PhysicsWorld {
     const Impl& impl() const { return *impl_; }
 
   private:
-    friend class RigidBody;
+    friend class Body;
     friend class Collider;
     friend class WheelCollider;
     friend class ConfigurableJoint;

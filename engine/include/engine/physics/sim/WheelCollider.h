@@ -24,7 +24,7 @@ namespace engine::sim {
 
 class RodoviaDynamicsWorld;
 struct LayerFilter;
-class RigidBody;
+class Body;
 class Collider;
 
 struct JointSpring {
@@ -51,8 +51,8 @@ class WheelCollider {
     WheelCollider(const WheelCollider&) = delete;
     WheelCollider& operator=(const WheelCollider&) = delete;
 
-    void attachTo(RigidBody* body);
-    RigidBody* attachedRigidbody() const { return body_; }
+    void attachTo(Body* body);
+    Body* attachedRigidbody() const { return body_; }
     void setLocalPose(const Vector3& p, const Quaternion& q);
     Vector3 localPosition() const { return localPos_; }
     Quaternion localRotation() const { return localRot_; }
@@ -96,20 +96,20 @@ class WheelCollider {
     friend struct PhysicsWorld::Impl;
     friend class RodoviaDynamicsWorld;
     friend struct LayerFilter;
-    friend class RigidBody;
+    friend class Body;
 
     // One physics step in three parts: suspension and contact, the body's grip solve over all its
     // grounded wheels (sideways, and lengthways for wheels their brakes hold), then spin and tyre forces.
     void prepare(float dt, int substeps, float gravity);
-    static void solveGrip(RigidBody& body, const std::vector<WheelCollider*>& wheels, float dt);
+    static void solveGrip(Body& body, const std::vector<WheelCollider*>& wheels, float dt);
     void integrate(float dt, int substeps);
     void spinAirborne(float dt, int substeps);
-    void probeStop(RigidBody& body, float r);
+    void probeStop(Body& body, float r);
     void detachFromWorld();
     float inertia() const;
 
     PhysicsWorld* world_;
-    RigidBody* body_ = nullptr;
+    Body* body_ = nullptr;
     Vector3 localPos_;
     Quaternion localRot_;
     bool grounded_ = false;
@@ -121,7 +121,7 @@ class WheelCollider {
     // Scratch of the current step.
     Vector3 up_, top_;
     float distance_ = 0.0f;
-    RigidBody* groundBody_ = nullptr;
+    Body* groundBody_ = nullptr;
     Vector3 groundVelocity_;
     float vForward_ = 0.0f, vSideways_ = 0.0f;
     float lateralLimit_ = 0.0f;  // |curve force| the grip solve may use sideways, N
@@ -131,7 +131,7 @@ class WheelCollider {
     bool stopping_ = false;
     float stopDepth_ = 0.0f;  // < 0: the gap to the surface
     Vector3 stopPoint_, stopNormal_, stopGroundVelocity_;
-    RigidBody* stopGroundBody_ = nullptr;
+    Body* stopGroundBody_ = nullptr;
     float stopForce_ = 0.0f;
     Vector3 stopGripForce_;
     // A wheel its brake holds still: the grip solve finds its lengthways force too.

@@ -1,4 +1,4 @@
-#include "engine/physics/sim/RigidBody.h"
+#include "engine/physics/sim/Body.h"
 
 #include <LinearMath/btTransformUtil.h>
 
@@ -35,7 +35,7 @@ float shapeVolume(const Collider& c) {
 }
 }  // namespace
 
-RigidBody::RigidBody(PhysicsWorld& world) : world_(&world) {
+Body::Body(PhysicsWorld& world) : world_(&world) {
     PhysicsWorld::Impl& im = world.impl();
     serial_ = im.nextSerial++;
     compound_ = new btCompoundShape(true);
@@ -52,7 +52,7 @@ RigidBody::RigidBody(PhysicsWorld& world) : world_(&world) {
     addToWorld();
 }
 
-RigidBody::~RigidBody() {
+Body::~Body() {
     if (world_) {
         PhysicsWorld::Impl& im = world_->impl();
         removeFromWorld();
@@ -71,7 +71,7 @@ RigidBody::~RigidBody() {
     delete compound_;
 }
 
-void RigidBody::detachFromWorld() {
+void Body::detachFromWorld() {
     removeFromWorld();
     for (Collider* c : colliders_) c->body_ = nullptr;
     for (WheelCollider* w : wheels_) w->body_ = nullptr;
@@ -81,7 +81,7 @@ void RigidBody::detachFromWorld() {
     world_ = nullptr;
 }
 
-void RigidBody::addToWorld() {
+void Body::addToWorld() {
     if (!world_ || inWorld_ || !enabled_) return;
     world_->impl().world.addRigidBody(body_);
     inWorld_ = true;
@@ -89,7 +89,7 @@ void RigidBody::addToWorld() {
     for (Collider* c : colliders_) c->refreshPlacement();
 }
 
-void RigidBody::removeFromWorld() {
+void Body::removeFromWorld() {
     if (!world_ || !inWorld_) return;
     for (ConfigurableJoint* j : world_->impl().joints) {
         if (j->body_ == this || j->connected_ == this) j->destroyConstraint();
@@ -99,7 +99,7 @@ void RigidBody::removeFromWorld() {
     for (Collider* c : colliders_) c->refreshPlacement();
 }
 
-void RigidBody::setEnabled(bool on) {
+void Body::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
     if (!world_) return;
@@ -112,7 +112,7 @@ void RigidBody::setEnabled(bool on) {
     }
 }
 
-void RigidBody::setLayer(int layer) {
+void Body::setLayer(int layer) {
     if (layer == layer_) return;
     layer_ = layer;
     if (world_ && inWorld_) {
@@ -122,20 +122,20 @@ void RigidBody::setLayer(int layer) {
     }
 }
 
-Vector3 RigidBody::bodyToObjectOffset() const {
+Vector3 Body::bodyToObjectOffset() const {
     return com_;
 }
 
-Vector3 RigidBody::position() const {
+Vector3 Body::position() const {
     const btTransform& t = body_->getWorldTransform();
     return fromBt(t.getOrigin()) - fromBt(t.getRotation()) * com_;
 }
 
-Quaternion RigidBody::rotation() const {
+Quaternion Body::rotation() const {
     return fromBt(body_->getWorldTransform().getRotation());
 }
 
-void RigidBody::setPose(const Vector3& p, const Quaternion& q) {
+void Body::setPose(const Vector3& p, const Quaternion& q) {
     Quaternion r = q.normalized();
     btTransform t = toBt(p + r * com_, r);
     body_->setWorldTransform(t);
@@ -150,14 +150,14 @@ void RigidBody::setPose(const Vector3& p, const Quaternion& q) {
     for (Collider* c : colliders_) c->syncToBody();
 }
 
-void RigidBody::setPosition(const Vector3& p) {
+void Body::setPosition(const Vector3& p) {
     setPose(p, rotation());
 }
-void RigidBody::setRotation(const Quaternion& q) {
+void Body::setRotation(const Quaternion& q) {
     setPose(position(), q);
 }
 
-void RigidBody::movePosition(const Vector3& p) {
+void Body::movePosition(const Vector3& p) {
     if (!kinematic_) {
         setPose(p, hasMoveTarget_ ? moveRot_ : rotation());
         return;
@@ -167,7 +167,7 @@ void RigidBody::movePosition(const Vector3& p) {
     hasMoveTarget_ = true;
 }
 
-void RigidBody::moveRotation(const Quaternion& q) {
+void Body::moveRotation(const Quaternion& q) {
     if (!kinematic_) {
         setPose(hasMoveTarget_ ? movePos_ : position(), q);
         return;
@@ -177,7 +177,7 @@ void RigidBody::moveRotation(const Quaternion& q) {
     hasMoveTarget_ = true;
 }
 
-void RigidBody::renderPose(float alpha, Vector3& p, Quaternion& q) const {
+void Body::renderPose(float alpha, Vector3& p, Quaternion& q) const {
     alpha = Mathf::Clamp01(alpha);
     switch (interpolation) {
         case RigidbodyInterpolation::Interpolate:
@@ -199,13 +199,13 @@ void RigidBody::renderPose(float alpha, Vector3& p, Quaternion& q) const {
     q = rotation();
 }
 
-void RigidBody::setMass(float kg) {
+void Body::setMass(float kg) {
     if (!std::isfinite(kg)) return;
     mass_ = std::max(kg, 1e-7f);
     updateMassProperties();
 }
 
-void RigidBody::setCenterOfMass(const Vector3& local) {
+void Body::setCenterOfMass(const Vector3& local) {
     Vector3 p = position();
     Quaternion q = rotation();
     com_ = local;
@@ -214,7 +214,7 @@ void RigidBody::setCenterOfMass(const Vector3& local) {
     setPose(p, q);
 }
 
-void RigidBody::resetCenterOfMass() {
+void Body::resetCenterOfMass() {
     Vector3 p = position();
     Quaternion q = rotation();
     comExplicit_ = false;
@@ -222,20 +222,20 @@ void RigidBody::resetCenterOfMass() {
     setPose(p, q);
 }
 
-Vector3 RigidBody::worldCenterOfMass() const {
+Vector3 Body::worldCenterOfMass() const {
     return fromBt(body_->getWorldTransform().getOrigin());
 }
 
-Vector3 RigidBody::inertiaTensor() const {
+Vector3 Body::inertiaTensor() const {
     return inertia_;
 }
 
-void RigidBody::setUseGravity(bool on) {
+void Body::setUseGravity(bool on) {
     useGravity_ = on;
     applyFlags();
 }
 
-void RigidBody::setIsKinematic(bool on) {
+void Body::setIsKinematic(bool on) {
     if (on == kinematic_) return;
     kinematic_ = on;
     hasMoveTarget_ = false;
@@ -257,17 +257,17 @@ void RigidBody::setIsKinematic(bool on) {
     body_->activate(true);
 }
 
-void RigidBody::setCollisionDetectionMode(CollisionDetectionMode mode) {
+void Body::setCollisionDetectionMode(CollisionDetectionMode mode) {
     ccdMode_ = mode;
     applyCcd();
 }
 
-void RigidBody::setConstraints(std::uint32_t flags) {
+void Body::setConstraints(std::uint32_t flags) {
     constraints_ = flags;
     applyFlags();
 }
 
-void RigidBody::applyFlags() {
+void Body::applyFlags() {
     body_->setFlags(body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (useGravity_ && !kinematic_ && world_) {
         body_->setGravity(toBt(world_->gravity()));
@@ -279,7 +279,7 @@ void RigidBody::applyFlags() {
     body_->setAngularFactor(btVector3(axis(FreezeRotationX), axis(FreezeRotationY), axis(FreezeRotationZ)));
 }
 
-void RigidBody::applyCcd() {
+void Body::applyCcd() {
     if (ccdMode_ == CollisionDetectionMode::Discrete || childColliders_.empty()) {
         body_->setCcdMotionThreshold(0);
         body_->setCcdSweptSphereRadius(0);
@@ -293,20 +293,20 @@ void RigidBody::applyCcd() {
     body_->setCcdSweptSphereRadius(smallest * 0.8f);
 }
 
-Vector3 RigidBody::velocity() const {
+Vector3 Body::velocity() const {
     return fromBt(body_->getLinearVelocity());
 }
 
-void RigidBody::setVelocity(const Vector3& v) {
+void Body::setVelocity(const Vector3& v) {
     body_->setLinearVelocity(toBt(v) * body_->getLinearFactor());
     if (!kinematic_) body_->activate(true);
 }
 
-Vector3 RigidBody::angularVelocity() const {
+Vector3 Body::angularVelocity() const {
     return fromBt(body_->getAngularVelocity());
 }
 
-void RigidBody::setAngularVelocity(const Vector3& w) {
+void Body::setAngularVelocity(const Vector3& w) {
     Vector3 c = w;
     float m = c.magnitude();
     if (m > maxAngularVelocity && m > 0) c = c * (maxAngularVelocity / m);
@@ -314,12 +314,12 @@ void RigidBody::setAngularVelocity(const Vector3& w) {
     if (!kinematic_) body_->activate(true);
 }
 
-Vector3 RigidBody::getPointVelocity(const Vector3& worldPoint) const {
+Vector3 Body::getPointVelocity(const Vector3& worldPoint) const {
     btVector3 rel = toBt(worldPoint) - body_->getWorldTransform().getOrigin();
     return fromBt(body_->getVelocityInLocalPoint(rel));
 }
 
-void RigidBody::addForce(const Vector3& f, ForceMode mode) {
+void Body::addForce(const Vector3& f, ForceMode mode) {
     if (kinematic_ || !inWorld_) return;
     btVector3 v = toBt(f);
     switch (mode) {
@@ -339,11 +339,11 @@ void RigidBody::addForce(const Vector3& f, ForceMode mode) {
     body_->activate(true);
 }
 
-void RigidBody::addRelativeForce(const Vector3& f, ForceMode mode) {
+void Body::addRelativeForce(const Vector3& f, ForceMode mode) {
     addForce(rotation() * f, mode);
 }
 
-void RigidBody::addForceAtPosition(const Vector3& f, const Vector3& worldPoint, ForceMode mode) {
+void Body::addForceAtPosition(const Vector3& f, const Vector3& worldPoint, ForceMode mode) {
     if (kinematic_ || !inWorld_) return;
     btVector3 v = toBt(f);
     btVector3 rel = toBt(worldPoint) - body_->getWorldTransform().getOrigin();
@@ -364,7 +364,7 @@ void RigidBody::addForceAtPosition(const Vector3& f, const Vector3& worldPoint, 
     body_->activate(true);
 }
 
-void RigidBody::addTorque(const Vector3& t, ForceMode mode) {
+void Body::addTorque(const Vector3& t, ForceMode mode) {
     if (kinematic_ || !inWorld_) return;
     btVector3 v = toBt(t);
     // Acceleration and velocity change scale by the inertia about each world axis.
@@ -390,61 +390,60 @@ void RigidBody::addTorque(const Vector3& t, ForceMode mode) {
     body_->activate(true);
 }
 
-void RigidBody::addRelativeTorque(const Vector3& t, ForceMode mode) {
+void Body::addRelativeTorque(const Vector3& t, ForceMode mode) {
     addTorque(rotation() * t, mode);
 }
 
-bool RigidBody::isSleeping() const {
+bool Body::isSleeping() const {
     return body_->getActivationState() == ISLAND_SLEEPING;
 }
 
-void RigidBody::sleep() {
+void Body::sleep() {
     if (kinematic_) return;
     body_->setLinearVelocity(btVector3(0, 0, 0));
     body_->setAngularVelocity(btVector3(0, 0, 0));
     body_->setActivationState(ISLAND_SLEEPING);
 }
 
-void RigidBody::wakeUp() {
+void Body::wakeUp() {
     body_->activate(true);
 }
 
-void RigidBody::configureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold,
-                                         int stepsAboveThreshold) {
+void Body::configureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold) {
     substepThreshold_ = std::isfinite(speedThreshold) ? speedThreshold : 5.0f;
     stepsBelow_ = std::clamp(stepsBelowThreshold, 1, 1000);
     stepsAbove_ = std::clamp(stepsAboveThreshold, 1, 1000);
 }
 
-int RigidBody::wheelSubsteps() const {
+int Body::wheelSubsteps() const {
     return velocity().magnitude() < substepThreshold_ ? stepsBelow_ : stepsAbove_;
 }
 
-void RigidBody::attachCollider(Collider* c) {
+void Body::attachCollider(Collider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
     rebuildShape();
 }
 
-void RigidBody::detachCollider(Collider* c) {
+void Body::detachCollider(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     rebuildShape();
 }
 
-void RigidBody::attachWheel(WheelCollider* w) {
+void Body::attachWheel(WheelCollider* w) {
     if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
 }
 
-void RigidBody::detachWheel(WheelCollider* w) {
+void Body::detachWheel(WheelCollider* w) {
     wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
 }
 
-Collider* RigidBody::colliderForChild(int childIndex) const {
+Collider* Body::colliderForChild(int childIndex) const {
     if (childIndex >= 0 && childIndex < static_cast<int>(childColliders_.size()))
         return childColliders_[childIndex];
     return childColliders_.empty() ? nullptr : childColliders_.front();
 }
 
-void RigidBody::rebuildShape() {
+void Body::rebuildShape() {
     Vector3 objPos = position();
     Quaternion objRot = rotation();
     while (compound_->getNumChildShapes() > 0)
@@ -525,7 +524,7 @@ void RigidBody::rebuildShape() {
     applyCcd();
 }
 
-void RigidBody::updateMassProperties() {
+void Body::updateMassProperties() {
     inertia_ = unitInertia_ * mass_;
     if (kinematic_) {
         body_->setMassProps(0, btVector3(0, 0, 0));
@@ -536,7 +535,7 @@ void RigidBody::updateMassProperties() {
     applyFlags();
 }
 
-void RigidBody::beforeStep(float dt) {
+void Body::beforeStep(float dt) {
     if (!world_ || !inWorld_) return;
     if (shapeDirty_) rebuildShape();
     preStepVelocity_ = velocity();
@@ -563,7 +562,7 @@ void RigidBody::beforeStep(float dt) {
     body_->setAngularVelocity(ang);
 }
 
-void RigidBody::afterStep() {
+void Body::afterStep() {
     if (!inWorld_) return;
     prevPos_ = currPos_;
     prevRot_ = currRot_;
@@ -571,7 +570,7 @@ void RigidBody::afterStep() {
     currRot_ = rotation();
 }
 
-void RigidBody::applyDragAndLimits(float dt) {
+void Body::applyDragAndLimits(float dt) {
     btVector3 v = body_->getLinearVelocity() * std::max(0.0f, 1.0f - drag * dt);
     btVector3 w = body_->getAngularVelocity() * std::max(0.0f, 1.0f - angularDrag * dt);
     float m = w.length();

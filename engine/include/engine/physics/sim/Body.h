@@ -3,7 +3,7 @@
 // angular speed is capped, depenetration speed is capped, freeze flags lock world axes, and a
 // kinematic body moved with movePosition/moveRotation carries what rests on it.
 //
-// A component owns one RigidBody; colliders and wheels attach to it. The body must not outlive its
+// A component owns one Body; colliders and wheels attach to it. The body must not outlive its
 // world's lifetime in a useful way: when the world goes first, the body becomes inert.
 #pragma once
 
@@ -25,12 +25,12 @@ class Collider;
 class WheelCollider;
 class ConfigurableJoint;
 
-class RigidBody {
+class Body {
   public:
-    explicit RigidBody(PhysicsWorld& world);
-    ~RigidBody();
-    RigidBody(const RigidBody&) = delete;
-    RigidBody& operator=(const RigidBody&) = delete;
+    explicit Body(PhysicsWorld& world);
+    ~Body();
+    Body(const Body&) = delete;
+    Body& operator=(const Body&) = delete;
 
     // Pose of the owning object. Setting it teleports: velocities are kept, nothing is swept.
     Vector3 position() const;
