@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/gl/GlContext.h"
@@ -32,7 +33,9 @@ struct Showroom {
     RenderSystem* system = nullptr;
     bool ok = false;
 
-    explicit Showroom(bool withModels) {
+    std::vector<GameObject*> models;
+
+    Showroom() {
         RenderGlobals::reset();
         Runtime::Options o;
         o.contentDir = std::string(RODOVIA_SOURCE_DIR) + "/content";
@@ -57,16 +60,21 @@ struct Showroom {
               {"components",
                {{{"type", "MeshFilter"}, {"primitive", "Plane"}},
                 {{"type", "MeshRenderer"}, {"materials", {{{"color", "#8A8F80"}}}}}}}}});
-        if (withModels)
-            for (int i = 0; i < 11; ++i)
-                objects.push_back({{"name", std::string("Model") + std::to_string(i)},
-                                   {"template", std::string("display_") + kModels[i]},
-                                   {"position", {-33 + i * 6.6, 0, 0}},
-                                   {"rotation", {0, 205, 0}}});
+        for (int i = 0; i < 11; ++i)
+            objects.push_back({{"name", std::string("Model") + std::to_string(i)},
+                               {"template", std::string("display_") + kModels[i]},
+                               {"position", {-33 + i * 6.6, 0, 0}},
+                               {"rotation", {0, 205, 0}}});
         if (!rt->loadSceneFromJson(Json{{"objects", objects}}, "Showroom", "Showroom.json").empty()) return;
         rt->frame(1.0f / 60.0f);
+        for (int i = 0; i < 11; ++i)
+            if (GameObject* m = rt->Find("Model" + std::to_string(i))) models.push_back(m);
         context->makeCurrent();
-        ok = true;
+        ok = models.size() == 11;
+    }
+    void showModels(bool on) {
+        for (GameObject* m : models) m->SetActive(on);
+        rt->frame(1.0f / 60.0f);
     }
     void draw() {
         system->renderToCurrentContext(width, height);
@@ -86,15 +94,25 @@ double timeFrames(benchmark::State& state, Showroom& s) {
     return spent.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
+// Kept for the whole process (never destroyed): unloading the GL driver before exit would turn its
+// internal allocations into leak reports from a module the sanitizer can no longer name. One runtime
+// serves both: the empty frame is the same scene with the models switched off.
+Showroom& room() {
+    static Showroom* r = new Showroom();
+    return *r;
+}
+
 void BM_EmptyShowroom(benchmark::State& state) {
-    Showroom s(false);
+    Showroom& s = room();
+    s.showModels(false);
     if (!s.ok) return state.SkipWithError("no GL context");
     emptyFrameSeconds = timeFrames(state, s);
 }
 
 void BM_ElevenDisplayModels(benchmark::State& state) {
-    Showroom s(true);
-    if (!s.ok) return state.SkipWithError("no GL context or no display models");
+    Showroom& s = room();
+    s.showModels(true);
+    if (!s.ok) return state.SkipWithError("no GL context");
     const double perFrame = timeFrames(state, s);
     if (emptyFrameSeconds > 0) state.counters["x_empty"] = perFrame / emptyFrameSeconds;
     if (const GlRenderer* r = s.system->renderer()) state.counters["drawCalls"] = r->stats().drawCalls;
