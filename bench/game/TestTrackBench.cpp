@@ -31,7 +31,9 @@ bool smoke() {
     return std::getenv("RODOVIA_SMOKE") != nullptr;
 }
 
+// RODOVIA_CONTENT picks another content folder (the same one for builds measured side by side).
 std::string contentDir() {
+    if (const char* env = std::getenv("RODOVIA_CONTENT"); env && *env) return env;
     return std::string(RODOVIA_SOURCE_DIR) + "/content";
 }
 

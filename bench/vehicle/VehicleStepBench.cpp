@@ -92,21 +92,25 @@ struct World {
         for (GameObject* v : vehicles) {
             for (WheelCollider* wc : v->GetComponentsInChildren<WheelCollider>())
                 if (!wc->isGrounded()) return v->name + ": a wheel is off the ground";
+            // Driven vehicles must be under way; a bare body only has to stand on its wheels.
             auto* rb = v->GetComponent<Rigidbody>();
-            if (!rb || rb->velocity().magnitude() < 1.0f) return v->name + " is not moving";
+            if (v->GetComponent<RodoVehicleController>() && (!rb || rb->velocity().magnitude() < 1.0f))
+                return v->name + " is not moving (" + std::to_string(rb ? rb->velocity().magnitude() : 0) +
+                       " m/s)";
         }
         return {};
     }
 
     void settle() {
         for (int i = 0; i < 100; ++i) rt->frame(kStep);
-        for (GameObject* v : vehicles)
+        for (GameObject* v : vehicles) {
             if (auto* c = v->GetComponent<RodoVehicleController>()) {
                 c->EnterInVehicle(true);
                 c->theEngineIsRunning = true;
                 c->verticalInput = 0.7f;
                 c->horizontalInput = 0.3f;
             }
+        }
         for (int i = 0; i < 100; ++i) rt->frame(kStep);
     }
 };

@@ -207,7 +207,45 @@ void Runtime::propagateActive(GameObject* o, bool parentActive) {
     for (Transform* c : children) propagateActive(c->gameObject(), o->activeInHierarchy_);
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
+namespace {
+// A component that overrides no hook: where its virtual calls land is where "not overridden" lands.
+class PlainComponent final : public Component {
+  public:
+    const TypeInfo& type() const override { return typeOf<Component>(); }
+};
+}  // namespace
+#endif
+
+uint8_t Runtime::overriddenHooks(Component* c) {
+#if defined(__GNUC__) && !defined(__clang__)
+    // Most components override one or two of the per-frame hooks; the frame loop skips the empty ones
+    // instead of calling each of them on every component, every frame. GCC can tell which function a
+    // virtual call would reach; elsewhere every hook is called.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+    using Fn = void (*)(Component*);
+    static PlainComponent plain;
+    uint8_t hooks = 0;
+    auto check = [&](void (Component::*hook)(), Hook bit) {
+        if (reinterpret_cast<Fn>(c->*hook) != reinterpret_cast<Fn>(static_cast<Component&>(plain).*hook))
+            hooks |= bit;
+    };
+#pragma GCC diagnostic pop
+    check(&Component::onPhysicsStep, PhysicsStepHook);
+    check(&Component::onFrame, FrameHook);
+    check(&Component::onAfterFrame, AfterFrameHook);
+    check(&Component::onGui, GuiHook);
+    return hooks;
+#else
+    (void)c;
+    return 0xFF;
+#endif
+}
+
 void Runtime::createComponent(Component* c) {
+    c->hooks_ = overriddenHooks(c);
     c->created_ = true;
     live_.add(c);
     c->onCreate();
@@ -455,13 +493,13 @@ void Runtime::frame(float deltaTime) {
     time_.deltaTime = std::min(deltaTime, time_.maximumDeltaTime) * time_.timeScale;
     time_.time += time_.deltaTime;
 
-    // A hook of every started, live, active and enabled component in creation order; components created
-    // during the pass wait for the next one.
-    const auto eachLive = [this](auto&& hook) {
+    // A hook of every started, live, active and enabled component whose type overrides it, in creation
+    // order; components created during the pass wait for the next one.
+    const auto eachLive = [this](Hook bit, auto&& hook) {
         const size_t n = live_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = live_[i];
-            if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) hook(*c);
+            if ((c->hooks_ & bit) && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) hook(*c);
         }
     };
 
@@ -476,16 +514,16 @@ void Runtime::frame(float deltaTime) {
         time_.fixedTime += step;
         time_.inFixedStep = true;
         flushStarts();
-        eachLive([](Component& c) { c.onPhysicsStep(); });
+        eachLive(PhysicsStepHook, [](Component& c) { c.onPhysicsStep(); });
         for (auto& s : systems_) s->onPhysicsStep(static_cast<float>(step));
         time_.inFixedStep = false;
     }
     if (steps == time_.maxStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, step);
 
     flushStarts();
-    eachLive([](Component& c) { c.onFrame(); });
+    eachLive(FrameHook, [](Component& c) { c.onFrame(); });
     runTimedWork();
-    eachLive([](Component& c) { c.onAfterFrame(); });
+    eachLive(AfterFrameHook, [](Component& c) { c.onAfterFrame(); });
     processDestroys();
     if (!pendingScene_.empty()) {
         std::string name;
@@ -503,7 +541,7 @@ void Runtime::drawGui() {
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->onGui();
+        if ((c->hooks_ & GuiHook) && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->onGui();
     }
 }
 

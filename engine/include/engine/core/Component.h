@@ -107,6 +107,7 @@ class Component {
     bool destroyed_ = false;
     bool destroyQueued_ = false;
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+    uint8_t hooks_ = 0xFF;        // the per-frame hooks this component's type overrides (Runtime::Hook)
 };
 
 RV_DESCRIBE(Component) {

@@ -199,6 +199,9 @@ class Runtime {
     GameObject* objectById(uint64_t id) const;
 
   private:
+    // Per-frame hooks, as bits of Component::hooks_.
+    enum Hook : uint8_t { PhysicsStepHook = 1, FrameHook = 2, AfterFrameHook = 4, GuiHook = 8 };
+    static uint8_t overriddenHooks(Component* c);
     struct CoroutineEntry {
         Component* owner;
         Coroutine::Handle handle;
