@@ -152,4 +152,10 @@ TEST(CameraPlan, ARenderTextureCameraDrawsOnlyWhileItsImageIsSeenAndWhenDue) {
     std::vector<bool> seen;
     for (int i = 0; i < 4; ++i) seen.push_back(CameraPlan::make(f, 1280, 720, ++frame, drawn).unseen == 0);
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+    // A picture never drawn is drawn the first time it shows, however small, then kept.
+    drawn.clear();
+    f.quality.renderTextureInterval = 1;
+    f.draws[0].world = Matrix4x4::TRS({0, 0, 300}, Quaternion::identity(), Vector3::one());
+    EXPECT_EQ(CameraPlan::make(f, 1280, 720, ++frame, drawn).unseen, 0);
+    EXPECT_EQ(CameraPlan::make(f, 1280, 720, ++frame, drawn).unseen, 1);
 }

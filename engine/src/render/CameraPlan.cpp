@@ -94,7 +94,10 @@ CameraPlan CameraPlan::make(const RenderFrame& frame, int width, int height, int
         for (size_t t = 0; t < textured.size(); ++t) {
             if (taken[t]) continue;
             const RenderTexture* target = textured[t]->targetTexture;
-            float least = 0.25f * static_cast<float>(target->height());
+            // A picture never drawn is drawn the first time it shows at all, so a small mirror is not
+            // left blank; after that it is kept up only while it shows big enough to matter.
+            const bool drawnBefore = lastDrawn.count(target) > 0;
+            float least = drawnBefore ? 0.25f * static_cast<float>(target->height()) : 1e-6f;
             for (const DrawItem& d : frame.draws) {
                 if (!d.material || !d.mesh) continue;
                 if (d.material->mainTexture.get() != target && d.material->normalMap.get() != target)

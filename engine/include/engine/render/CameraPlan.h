@@ -2,9 +2,9 @@
 // follows. A screen camera whose viewport a later camera clears and covers completely would only be
 // painted over, so it is left out. A camera that draws into a render texture is drawn only while its
 // image is seen: some draw a drawn camera sees uses the texture and shows it at least a quarter of the
-// texture's height on screen; and, where the quality level asks, only every n-th frame, the picture
-// staying as it was in between. The shadow map follows the screen camera that covers most of the
-// screen, the one the player looks through.
+// texture's height on screen (or shows at all while it has no picture yet); and, where the quality
+// level asks, only every n-th frame, the picture staying as it was in between. The shadow map follows the
+// screen camera that covers most of the screen, the one the player looks through.
 #pragma once
 
 #include <cstdint>
