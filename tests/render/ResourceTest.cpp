@@ -153,7 +153,7 @@ TEST(QualitySettings, LevelsBringTheirOwnValuesAndSingleChangesStick) {
     EXPECT_EQ(q.levels()[1].shadows, ShadowQuality::Disable);
     EXPECT_LT(q.levels()[1].resolutionScale, 1.0f);
     EXPECT_EQ(QualitySettings::levelForCores(4), 2);
-    EXPECT_EQ(QualitySettings::levelForCores(16), 3);
+    EXPECT_EQ(QualitySettings::levelForCores(16), 2);
 }
 
 TEST(RenderTexture, ClampsSizeAndSampleCount) {

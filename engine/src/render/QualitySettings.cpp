@@ -29,9 +29,8 @@ QualitySettings::QualitySettings() {
 }
 
 int QualitySettings::levelForCores(unsigned cores) {
-    if (cores <= 2) return 1;
-    if (cores <= 4) return 2;
-    return 3;
+    // Measured on the software GL: level 3's multisampling costs more than the extra cores give back.
+    return cores <= 2 ? 1 : 2;
 }
 
 int QualitySettings::levelForThisMachine() {
