@@ -73,6 +73,22 @@ TEST(Wheels, FourWheelBodySettlesAtTheTargetCompressionAndStaysStill) {
     for (auto& w : v.wheels) EXPECT_LT(std::fabs(w->rpm()), 0.05f);
 }
 
+TEST(Wheels, AHardLandingCannotSinkTheWheelsThroughTheGround) {
+    // Dropped from 6 m the springs cannot stop the body within their travel; the fully compressed tyres
+    // then stop it as solid parts would, and it settles back on all four wheels.
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Vehicle v = makeVehicle(world, {0, 6.0f, 0});
+    float lowest = 6.0f;  // of the wheel tops, which sit at the body's local y = 0
+    for (int i = 0; i < static_cast<int>(5.0f / kDt); ++i) {
+        world.step(kDt);
+        lowest = std::min(lowest, v.body->position().y);
+    }
+    EXPECT_GT(lowest, 0.4f) << "the tyres went at most 10 cm into the ground";
+    for (auto& w : v.wheels) EXPECT_TRUE(w->isGrounded());
+    EXPECT_NEAR(v.body->position().y, 0.75f - 0.5f * 0.25f, 0.01f);
+}
+
 TEST(Wheels, DrivingForwardSpinsTheWheelsAndMovesTheBody) {
     PhysicsWorld world;
     auto ground = groundBox(world);
