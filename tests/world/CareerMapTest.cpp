@@ -90,8 +90,8 @@ TEST_F(CareerMap, EveryPlaceThePartsNameIsThereWithItsVolume) {
         "TriEmpMadeSãoJoão", "TriRefinaria",
         // fuel stations, speed cameras, workshop, trailer yard, ferry landings
         "GasStationPostoBR", "GasStationPostoNEB", "GasStationPostoNuvar", "GasStationPostTorv",
-        "Radar60Vila", "Radar80Oeste", "Radar80Norte", "CuboDesativa", "CT", "BalsaC", "TriggerIlha",
-        "AbrigoChuva", "LuzVila", "Entrada", "Saida", "TrafficEnter", "TrafficExit"};
+        "Radar60Vila", "Radar80Oeste", "Radar80Norte", "CuboDesativa", "CT", "CB", "CG", "BalsaC",
+        "TriggerIlha", "AbrigoChuva", "LuzVila", "Entrada", "Saida", "TrafficEnter", "TrafficExit"};
     for (const auto& name : triggers) {
         const Placed* p = find(name);
         ASSERT_NE(p, nullptr) << name;

@@ -531,6 +531,12 @@ void buildPlace(PlaceBuild& b, Rng& rng) {
     b.mesh.box(Concrete, {0, -0.45f, 0}, {p.size.x, 1.0f, p.size.y}, 0, 4.0f);  // the yard's slab
     if (k == "yard" || k == "trailers") {
         fence(b, half, 18);
+        if (k == "trailers") {
+            // One bay per trailer kind (logs, box, bi-train), side by side, each a volume a rig fits in.
+            const char* bays[3] = {"CT", "CB", "CG"};
+            for (int i = 0; i < 3; ++i)
+                addChild(b.root, trigger(bays[i], {(i - 1) * 14.0f, 3, half.y * 0.2f}, {10, 6, 26}));
+        }
         if (k == "yard") {
             solid(b, "Armazem", Metal, Metal, {0, 5, half.y - 12}, {std::min(40.0f, p.size.x - 12), 10, 18});
             solid(b, "Doca", Concrete, Concrete, {0, 0.6f, half.y - 22},
