@@ -3,10 +3,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/vehicle/RodoVehicleController.h"
 
 namespace game {
-
-class RodoVehicleController;
 
 class PesoCarreta : public engine::Component {
     RV_COMPONENT(PesoCarreta)

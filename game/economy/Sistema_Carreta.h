@@ -9,10 +9,9 @@
 #include "engine/core/Component.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "game/vehicle/RodoVehicleController.h"
 
 namespace game {
-
-class RodoVehicleController;
 
 class Sistema_Carreta : public engine::Component {
     RV_COMPONENT(Sistema_Carreta)

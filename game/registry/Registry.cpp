@@ -21,6 +21,7 @@
 #include "game/services/ServiceTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/vehicle/VehicleTypes.h"
+#include "game/world/AutopilotTypes.h"
 #include "game/world/RouteCommand.h"
 #include "game/world/WorldTypes.h"
 
@@ -39,6 +40,7 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     registerSceneTypes(rt.types());
     registerPresentationEffectsTypes(rt.types());
     registerWorldTypes(rt.types());
+    registerAutopilotTypes(rt.types());
     registerEconomyTypes(rt.types());
     registerFreightTypes(rt.types());
     registerUiTypes(rt.types());

@@ -1,0 +1,97 @@
+// A freight job end to end through the headless runner, on the freight ground the career's driving
+// scenes share: the player opens Fazenda Corvelo's board and takes job 1 to the aunt's market; the
+// automatic driver follows the GPS route there, stops in the market's zone and presses the pay button.
+// The balance and "Entregas" are read back from the store the run wrote. In the articulated truck the
+// job's semi-trailer rides behind the truck all the way.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RunnerSupport.h"
+#include "engine/store/PrefStore.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Delivery {
+    int code = -1;
+    std::string out;
+    double paidAt = -1;  // run seconds when the pay button was pressed
+    double maxGap = 0;   // the largest distance between truck and trailer while loaded (trailer scenes)
+    float balance = 0;
+    int deliveries = 0;
+};
+
+Delivery deliverJob1(const std::string& scene, const std::string& trailer = "") {
+    auto dir = e2e::tempDir("freight_" + scene);
+    const std::string script = (dir / "job.json").string();
+    std::ofstream(script)
+        << json::array({{{"t", 1.0}, {"press", "FreteUI/Canvas/FazendaCorvelo/ActFazCorvelo"}},
+                        {{"t", 2.0}, {"press", "FreteUI/Canvas/ViagemFzdCorvelo/VerduraMercadoTia"}}})
+               .dump();
+    std::string watch =
+        "static:DataGame.Result,Piloto:RouteAutopilot.pressed,PlayerVehicle:Transform.position";
+    if (!trailer.empty())
+        watch +=
+            ",Carretas/" + trailer + ":Transform.position,Carretas/" + trailer + ":GameObject.activeSelf";
+    const std::string telemetry = (dir / "run.jsonl").string();
+    Delivery d;
+    e2e::Result r =
+        e2e::run("--headless --scene " + scene + " --seconds 110 --prefs " + dir.string() + " --input " +
+                 script + " --set Piloto:RouteAutopilot.enabled=true" +
+                 " --set 'Piloto:RouteAutopilot.payButton=\"FreteUI/Canvas/CanvasTerminaMercadoTia/"
+                 "PagaMercadoTia3200\"' --watch " +
+                 watch + " --telemetry " + telemetry);
+    d.code = r.code;
+    d.out = r.out;
+    std::ifstream lines(telemetry);
+    for (std::string line; std::getline(lines, line);) {
+        json j = json::parse(line);
+        const json& v = j["values"];
+        if (d.paidAt < 0 && v["Piloto:RouteAutopilot.pressed"] == true) d.paidAt = j["t"].get<double>();
+        if (!trailer.empty() && v["Carretas/" + trailer + ":GameObject.activeSelf"] == true) {
+            auto a = v["PlayerVehicle:Transform.position"],
+                 b = v["Carretas/" + trailer + ":Transform.position"];
+            double dx = a[0].get<double>() - b[0].get<double>(), dz = a[2].get<double>() - b[2].get<double>();
+            d.maxGap = std::max(d.maxGap, std::sqrt(dx * dx + dz * dz));
+        }
+    }
+    auto store = engine::PrefStore::open((dir / engine::kPrefStoreFileName).string());
+    if (store) {
+        d.balance = store->getFloat("Dinheiro", -1);
+        d.deliveries = store->getInt("Entregas", -1);
+    }
+    std::filesystem::remove_all(dir);
+    return d;
+}
+
+TEST(FreightRunner, EveryDrivingSceneLoadsWithoutErrors) {
+    for (const char* scene : {"Caminhao", "Caminhao1313", "Carreta", "CarretaBackup", "Kombi"}) {
+        e2e::Result r = e2e::run(std::string("--headless --scene ") + scene + " --seconds 0.5");
+        EXPECT_EQ(r.code, 0) << scene << ": " << r.out;
+        EXPECT_EQ(r.out.find("[warning]"), std::string::npos) << scene << ": " << r.out;
+    }
+}
+
+TEST(FreightRunner, TheTruckTakesJobOneToTheMarketAndIsPaid) {
+    Delivery d = deliverJob1("Caminhao");
+    ASSERT_EQ(d.code, 0) << d.out;
+    ASSERT_GT(d.paidAt, 0) << "the automatic driver never reached the market's pay button";
+    std::cout << "[ freight ] Caminhao: job 1 paid " << d.paidAt << " s into the run\n";
+    EXPECT_EQ(d.balance, 3200.0f);
+    EXPECT_EQ(d.deliveries, 1);
+}
+
+TEST(FreightRunner, TheArticulatedTruckDeliversWithItsTrailerBehind) {
+    Delivery d = deliverJob1("Carreta", "CarretaGranel");
+    ASSERT_EQ(d.code, 0) << d.out;
+    ASSERT_GT(d.paidAt, 0) << "the automatic driver never reached the market's pay button";
+    std::cout << "[ freight ] Carreta: job 1 paid " << d.paidAt << " s into the run\n";
+    EXPECT_EQ(d.balance, 3200.0f);
+    EXPECT_EQ(d.deliveries, 1);
+    EXPECT_GT(d.maxGap, 2.0) << "the trailer was shown";
+    EXPECT_LT(d.maxGap, 6.0) << "the trailer stayed hitched behind the truck";
+}
+
+}  // namespace

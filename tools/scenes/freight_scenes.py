@@ -1,0 +1,520 @@
+#!/usr/bin/env python3
+"""Writes the career's driving scenes and the freight interface from the freight catalogue.
+
+Run from the repository root:  python3 tools/scenes/freight_scenes.py [OUT_DIR]
+It writes content/templates/freight_ground.json (the ground, roads, places, zones, markers, routes and the
+GPS road graph the five scenes share) and content/scenes/{Caminhao,Caminhao1313,Carreta,CarretaBackup,
+Kombi}.json. The truck with its cameras, gauges, lights and sounds is taken from TestTrack.json.
+The names of companies, destinations, jobs and buttons are those of game/economy/FreightCatalogue.cpp.
+"""
+import copy
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
+
+# ---------------------------------------------------------------------------------------------------
+# The catalogue (as in FreightCatalogue.cpp), with the names the player reads.
+
+COMPANIES = [  # prompt, zone, open button, job list, marker, loading point, yaw, site, title
+    ("FazendaCorvelo", "FazCorvelo", "ActFazCorvelo", "ViagemFzdCorvelo", "DestFzdCorvelo", "SpawnFazendaCorvelo", 87, "FzdCorvelo", "Fazenda Corvelo"),
+    ("CargoTransportes", "EmpCargTrans", "ActCargoTrans", "ViagemCargTrans", "DestCargTrans", "SpawnCargoTrans", 118, "CargTrans", "Cargo Transportes"),
+    ("BrLogistica", "EmpBrLogis", "ActBRLogistica", "ViagemBrLogis", "DestBrLogis", "SpawnBRLogistica", -396, "BrLogis", "BR Logística"),
+    ("AlphaTransportes", "EmpAlphaTrans", "ActAlphaTrans", "ViagemAlphaTrans", "DestAlphaTrans", "SpawnAlphaTransportes", 87, "AlphaTrans", "Alpha Transportes"),
+    ("NuvarMax", "EmpNuvarMax", "ActNuvarMax", "ViagemNuvarMax", "DestNuvarMax", "SpawnNuvarMax", 87, "NuvarMax", "Porto NuvarMax"),
+    ("FazendaVarno", "FazVarno", "ActFazVarno", "ViagemFzdVarno", "DestFzdVarno", "SpawnFazendaRaiodeSol", 43, "FzdVarno", "Fazenda Varno"),
+    ("MadeiraSãoJoão", "EmpMadeSãoJoão", "ActMadSJ", "ViagemMadeSãoJoão", "DestMadeSãoJoão", "SpawnMadeireira", -61, "MadeSãoJoão", "Madeireira São João"),
+    ("Refinaria", "EmpRefinaria", "ActRefinaria", "ViagemRefinaria", "DestRefinaria", "SpawnRefinaria", -37.5, "Refinaria", "Refinaria"),
+    ("DeltaTrans", "EmpDeltTrans", "ActDeltTrans", "ViagemDeltaTrans", "DestDeltaTrans", "SpawnDeltaTransportes", -181, "DeltaTrans", "Delta Transportes"),
+]
+DESTINATIONS = [  # route, end marker, finish zone, finish panel, site, title
+    ("GPSMercadoTia", "FimMercadoTia", "TriMercadoTia", "CanvasTerminaMercadoTia", "MercadoTia", "Mercado da Tia"),
+    ("GPSAlphaTrans", "FimAlphaTrans", "TriEmpAlphaTrans", "CanvasTerminaAlphaTrans", "AlphaTrans", "Alpha Transportes"),
+    ("GPSRestaurante", "FimRestaurante", "TriRestaurante", "CanvasTerminaRestaurante", "Restaurante", "Restaurante"),
+    ("GPSNuvarMax", "FimNuvarMax", "TriEmpNuvarMax", "CanvasTerminaNuvarMax", "NuvarMax", "Porto NuvarMax"),
+    ("GPSHospital", "FimHospital", "TriHospital", "CanvasTerminaHospital", "Hospital", "Hospital"),
+    ("GPSFzdVarno", "FimtFzdVarno", "TriFazVarno", "CanvasTerminaFzdVarno", "FzdVarno", "Fazenda Varno"),
+    ("GPSObra", "FimObras", "TriObras", "CanvasTerminaObras", "Obra", "Obra"),
+    ("GPSFzdCorvelo", "FimFzdCorvelo", "TriFazCorvelo", "CanvasTerminaFzdCorvelo", "FzdCorvelo", "Fazenda Corvelo"),
+    ("GPSBorracharia", "FimBorracharia", "TriBorracharia", "CanvasTerminaBorracharia", "Borracharia", "Borracharia"),
+    ("GPSCargTrans", "FimCargTrans", "TriEmpCargTrans", "CanvasTerminaCargTrans", "CargTrans", "Cargo Transportes"),
+    ("GPSBrLogis", "FimBrLogis", "TriEmpBrLogis", "CanvasTerminaBrLogis", "BrLogis", "BR Logística"),
+    ("GPSPostoNuvar", "FimPostoNuvar", "TriPostoNuvar", "CanvasTerminaPostoNuvar", "PostoNuvar", "Posto Nuvar"),
+    ("GPSDeltaTransportes", "FimDeltaTrans", "TriDeltaTrans", "CanvasTerminaDeltaTransportes", "DeltaTrans", "Delta Transportes"),
+    ("GPSMadeSãoJoão", "FimMadeSãoJoão", "TriEmpMadeSãoJoão", "CanvasTerminaMadeSãoJoão", "MadeSãoJoão", "Madeireira São João"),
+    ("GPSRefinaria", "FimRefinaria", "TriRefinaria", "CanvasTerminaRefinaria", "Refinaria", "Refinaria"),
+]
+JOBS = [  # company, button, destination, pay button, payout field, notice, truck, van, cargo name
+    (0, "VerduraMercadoTia", 0, "PagaMercadoTia3200", "PagarMercadoTia3200", "RS3200", 3200, 2500, "Verduras"),
+    (0, "LeiteAlphaTransportes", 1, "PagaAlphaTransportes3600", "PagarAlphaTrans3600", "RS3600", 3600, 3000, "Leite"),
+    (0, "FrutasRestaurante", 2, "PagaRestaurante1400", "PagarRestaurante1400", "RS1400", 1400, 1000, "Frutas"),
+    (1, "TvsPorto", 3, "PagaNuvarMax4200", "PagarTvs4200", "RS4200", 4200, 3300, "Televisores"),
+    (1, "VacinaHospital", 4, "PagaHospital2800", "PagarHospital2800", "RS2800", 2800, 2100, "Vacinas"),
+    (1, "BebidasRestaurante", 2, "PagaRestaurante1000", "PagarRestaurante1000", "RS1000", 1000, 600, "Bebidas"),
+    (2, "Eletronicos", 1, "PagaEletronicos3600", "PagaEletronicos3600", "RS3600", 3600, 3000, "Eletrônicos"),
+    (2, "Ferramentas", 5, "PagaFzdVarno2800", "PagaFzdRaioSol", "RS2800", 2800, 2100, "Ferramentas"),
+    (2, "MateriaisConstrucao", 6, "PagaObras3200", "PagaObras3200", "RS3200", 3200, 2500, "Materiais de construção"),
+    (3, "ProdutosQuimicos", 3, "PagaQuimicos2800", "PagaProdutoQuimPorto2800", "RS2800", 2800, 2100, "Produtos químicos"),
+    (3, "PecaTrator", 7, "PagaFzdCorvelo3600", "PagaPeçasFazendaCorvelo3600", "RS3600", 3600, 3000, "Peças de trator"),
+    (3, "Pneus", 8, "PagaBorracharia4200", "PagaPneusBorracharia4200", "RS4200", 4200, 3300, "Pneus"),
+    (4, "Agrotoxicos", 7, "PagaFzdCorveloPorto4600", "PagaAgrotoxicoFzdCorvelo4600", "RS4600", 4600, 3500, "Defensivos agrícolas"),
+    (4, "EletronicosPorto", 9, "PagaEletronicosCargoTrans2800", "PagaEletronicosCargoTrans", "RS2800", 2800, 2100, "Eletrônicos"),
+    (5, "Graos", 3, "PagaGraos4200", "PagaGraos4200", "RS4200", 4200, 3300, "Grãos"),
+    (5, "Carne", 1, "PagaCarne2800", "PagaCarne2800", "RS2800", 2800, 2100, "Carne"),
+    (5, "Leite", 0, "PagaLeite3200", "PagaLeite3200", "RS3200", 3200, 2500, "Leite"),
+    (6, "Tooras", 10, "PagaMadeireira2800", "PagaMadeireira2800", "RS2800", 2800, 2100, "Toras"),
+    (6, "Serragem", 5, "PagaMadeireira3200", "PagaMadeireira3200", "RS3200", 3200, 2500, "Serragem"),
+    (6, "Tabuas", 6, "PagaMadeireira3600", "PagaMadeireira3600", "RS3600", 3600, 3000, "Tábuas"),
+    (7, "Gasolina", 11, "PagaGasolina4200", "PagaGasolina4200", "RS4200", 4200, 0, "Gasolina"),
+    (7, "Querosene", 3, "PagaQuerosene2800", "PagaQuerosene2800", "RS2800", 2800, 0, "Querosene"),
+    (7, "Asfalto", 12, "PagaAsfalto3200", "PagaAsfalto3200", "RS3200", 3200, 0, "Asfalto"),
+    (8, "Concreto", 6, "PagaConcreto3200", "PagaConcreto3200", "RS3200", 3200, 0, "Concreto"),
+    (8, "ProdQuim", 3, "PagaProdutosQuimicos4200", "PagaProdutosQuimicos4200", "RS4200", 4200, 0, "Produtos químicos"),
+    (8, "Eletronics", 10, "Paga4600BrLogs", "Paga4600BrLogs", "RS4600", 4600, 0, "Eletrônicos"),
+]
+NOTICES = {"RS1000": (1000, 600), "RS1400": (1400, 1000), "RS2800": (2800, 2100), "RS3200": (3200, 2500),
+           "RS3600": (3600, 3000), "RS4200": (4200, 3300), "RS4600": (4600, 3500)}
+GPS_MENU = [  # entry, site, label, caption group
+    ("GPSMenuFazendaCorvelo", "FzdCorvelo", "Fazenda Corvelo", 0), ("GPSMenuCargoTransportes", "CargTrans", "Cargo Transportes", 0),
+    ("GPSMenuBrLogistica", "BrLogis", "BR Logística", 0), ("GPSMenuAlphaTransportes", "AlphaTrans", "Alpha Transportes", 0),
+    ("GPSMenuNuvarMax", "NuvarMax", "Porto NuvarMax", 0), ("GPSMenuFazendVarno", "FzdVarno", "Fazenda Varno", 0),
+    ("GPSMenuMadeireira", "MadeSãoJoão", "Madeireira São João", 0), ("GPSMenuRefinaria", "Refinaria", "Refinaria", 0),
+    ("GPSMenuDeltaTransportes", "DeltaTrans", "Delta Transportes", 0), ("GPSMenuOficina", "Oficina1", "Oficina", 0),
+    ("GPSMenuPostTorv", "PostTorv", "Posto Torv", 1), ("GPSMenuPostoBR", "PostoBR", "Posto BR", 1),
+    ("GPSMenuPostoNEB", "PostoNEB", "Posto NEB", 1), ("GPSMenuPostoNuvar", "PostoNuvar", "Posto Nuvar", 1),
+]
+
+# Where each place lies: along the avenue (x = 0, z from -100 to 2500), east (+1) or west (-1).
+SITES = {
+    "FzdCorvelo": (150, 1), "CargTrans": (300, -1), "MercadoTia": (600, -1), "Restaurante": (450, 1),
+    "BrLogis": (750, 1), "Hospital": (900, -1), "AlphaTrans": (1050, 1), "NuvarMax": (1200, -1),
+    "FzdVarno": (1350, 1), "Obra": (1500, -1), "MadeSãoJoão": (1650, 1), "Borracharia": (1800, -1),
+    "Refinaria": (1950, 1), "PostoNuvar": (2100, -1), "DeltaTrans": (2250, 1), "Oficina1": (150, -1),
+    "Oficina2": (1950, -1), "PostTorv": (750, -1), "PostoBR": (1350, -1), "PostoNEB": (2250, -1), "Patio": (450, -1),
+}
+SITE_X = 95.0  # the centre of a place's yard
+
+
+def site_pos(name, dz=0.0, dx=0.0):
+    z, side = SITES[name]
+    return [side * (SITE_X + dx), 0.0, z + dz]
+
+
+def money(v):
+    s = f"{int(v):,}".replace(",", ".")
+    return "R$ " + s
+
+
+# ---------------------------------------------------------------------------------------------------
+# Small builders.
+
+def rect(anchor=(0.5, 0.5), size=(100, 100), pivot=None, stretch=False):
+    r = {"type": "RectTransform"}
+    if stretch:
+        r.update(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+    else:
+        r.update(anchorMin=list(anchor), anchorMax=list(anchor), sizeDelta=list(size))
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def text(name, value, size=22, align="MiddleCenter", color=None, pos=(0, 0), box=None, stretch=False):
+    t = {"type": "Text", "text": value, "fontSize": size, "alignment": align}
+    if color:
+        t["color"] = color
+    return {"name": name, "position": [pos[0], pos[1], 0],
+            "components": [rect(size=box or (600, 40), stretch=stretch), t]}
+
+
+def panel(name, anchor, size, color, children, active=False, pos=(0, 0)):
+    return {"name": name, "active": active, "position": [pos[0], pos[1], 0],
+            "components": [rect(anchor=anchor, size=size), {"type": "Image", "color": color}],
+            "children": children}
+
+
+def button(name, label, size=(560, 56), pos=(0, 0), color=(0.13, 0.42, 0.24, 1), font=22, onclick=None,
+           active=True, extra=None):
+    b = {"type": "Button"}
+    if onclick:
+        b["onClick"] = onclick
+    comps = [rect(size=size), {"type": "Image", "color": list(color)}, b]
+    if extra:
+        comps += extra
+    return {"name": name, "active": active, "position": [pos[0], pos[1], 0], "components": comps,
+            "children": [text("Rotulo", label, font, stretch=True)]}
+
+
+def mesh(name, pos, scale, color, primitive="Cube", rot=(0, 0, 0), collider=False, active=True, extra=None, children=None):
+    comps = [{"type": "MeshFilter", "primitive": primitive},
+             {"type": "MeshRenderer", "materials": [{"shader": "Standard", "color": color, "glossiness": 0.15}]}]
+    if collider:
+        comps.append({"type": "BoxCollider"})
+    if extra:
+        comps += extra
+    o = {"name": name, "active": active, "position": list(pos), "rotation": list(rot), "scale": list(scale),
+         "components": comps}
+    if children:
+        o["children"] = children
+    return o
+
+
+def flat_quad(name, x0, z0, x1, z1, y, color, material=None):
+    v = [[x0, y, z0], [x0, y, z1], [x1, y, z1], [x1, y, z0]]
+    col = {"type": "MeshCollider", "vertices": v, "triangles": [0, 1, 2, 0, 2, 3]}
+    if material:
+        col["sharedMaterial"] = material
+    return {"name": name, "components": [col, {"type": "MeshFilter", "vertices": v, "triangles": [0, 1, 2, 0, 2, 3]},
+                                         {"type": "MeshRenderer", "materials": [{"shader": "Standard", "color": color, "glossiness": 0.2}]}]}
+
+
+SCENE_LINKS = {}  # template address -> scene object, set by each scene on its copy of the ground
+
+
+def zone(name, pos, size, panel_path, enabled=True):
+    SCENE_LINKS[f"Fretes/{name}:OffCanvas.Canvas1"] = panel_path
+    return {"name": name, "position": pos,
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": size},
+                           {"type": "OffCanvas", "enabled": enabled}]}
+
+
+# ---------------------------------------------------------------------------------------------------
+# The shared ground: roads, places, zones, markers, routes and the road graph.
+
+SITE_COLOURS = ["#8C6A3C", "#3C5A8C", "#6A3C8C", "#8C3C3C", "#3C8C6A", "#7A8C3C", "#5A3C2A", "#6A6A6A", "#2A5A7A",
+                "#7A5A2A", "#4A7A4A", "#8A4A6A", "#5A5A8A", "#8A7A4A", "#4A6A8A", "#6A8A8A", "#8A6A8A", "#7A7A5A",
+                "#5A8A5A", "#8A5A5A", "#5A5A5A"]
+
+
+def ground_template():
+    objs = []
+    objs.append({"name": "Materiais", "children": [{"name": "Asfalto", "components": [{"type": "PhysicMaterial", "dynamicFriction": 0.9, "staticFriction": 1.0}]}]})
+    objs.append(flat_quad("Campo", -1500, -400, 1500, 2800, -0.02, "#5F7A3A"))
+    objs.append(flat_quad("Avenida", -8, -120, 8, 2520, 0.0, "#3A3A3C", "Materiais/Asfalto"))
+    # Lane marks along the avenue.
+    marks = []
+    for i, z in enumerate(range(-100, 2500, 20)):
+        marks.append(mesh(f"Faixa{i}", [0, 0.02, z], [0.25, 0.02, 6], "#E8E2C8"))
+    objs.append({"name": "Faixas", "children": marks})
+    places = []
+    for i, (name, (z, side)) in enumerate(SITES.items()):
+        x = side * SITE_X
+        spur = flat_quad("Acesso", min(side * 8, side * (SITE_X - 28)), z - 6, max(side * 8, side * (SITE_X - 28)), z + 6, 0.0, "#3A3A3C", "Materiais/Asfalto")
+        yard = flat_quad("Patio", x - 28, z - 28, x + 28, z + 28, 0.01, "#9A968C", "Materiais/Asfalto")
+        shed = mesh("Galpao", [x + side * 22, 4, z + 10], [10, 8, 26], SITE_COLOURS[i % len(SITE_COLOURS)], collider=True)
+        roof = mesh("Telhado", [x + side * 22, 8.3, z + 10], [11, 0.6, 27], "#B0B4B8")
+        places.append({"name": name, "children": [spur, yard, shed, roof]})
+    objs.append({"name": "Lugares", "children": places})
+    # Company zones, markers, loading points; destinations' routes, end markers and finish zones.
+    world = []
+    for c in COMPANIES:
+        prompt, zname, _, _, marker, spawn, yaw, site, _ = c
+        world.append(zone(zname, site_pos(site, -14, -38), [22, 8, 16], f"/FreteUI/Canvas/{prompt}"))
+        world.append(mesh(marker, [site_pos(site)[0], 16, site_pos(site)[2]], [2.2, 2.2, 2.2], "#F2C230", "Sphere"))
+        world.append({"name": spawn, "position": [site_pos(site, -8)[0], 1.2, site_pos(site, -8)[2]], "rotation": [0, yaw, 0]})
+    for d in DESTINATIONS:
+        route, fim, tri, canvas, site, _ = d
+        world.append(mesh(fim, [site_pos(site, 12)[0], 6, site_pos(site, 12)[2]], [1.6, 6, 1.6], "#30D060", "Cylinder", active=False))
+        world.append(zone(tri, site_pos(site, 12), [26, 8, 26], f"/FreteUI/Canvas/{canvas}", enabled=False))
+        SCENE_LINKS[f"Fretes/{route}:ExemploGPS.origem"] = "/PlayerVehicle"
+        world.append({"name": route, "components": [{"type": "ExemploGPS", "enabled": False,
+                                                     "destino": f"Fretes/{fim}", "gps": "GPS"}]})
+    for o in ("Oficina1", "Oficina2"):
+        world.append(zone(o, site_pos(o), [30, 8, 30], f"/FreteUI/Canvas/Aviso{o}"))
+    objs.append({"name": "Fretes", "children": world})
+    icons = [mesh("Icone1", [site_pos("Oficina1")[0], 14, site_pos("Oficina1")[2]], [3, 3, 3], "#3080F0", "Cube", rot=(45, 45, 0)),
+             mesh("Icone2", [site_pos("Oficina2")[0], 14, site_pos("Oficina2")[2]], [3, 3, 3], "#3080F0", "Cube", rot=(45, 45, 0))]
+    objs.append({"name": "Icones", "children": icons})
+    # The road graph: the avenue every 50 m, a spur to every place.
+    pts = []
+    avenue = {}
+    for z in range(-100, 2501, 50):
+        avenue[z] = len(pts)
+        pts.append({"position": [0, 0, z], "neighbours": []})
+    for a, b in zip(sorted(avenue)[:-1], sorted(avenue)[1:]):
+        pts[avenue[a]]["neighbours"].append(avenue[b])
+        pts[avenue[b]]["neighbours"].append(avenue[a])
+    for name, (z, side) in SITES.items():
+        i1 = len(pts)
+        pts.append({"position": [side * 40.0, 0, z], "neighbours": [avenue[z]]})
+        i2 = len(pts)
+        pts.append({"position": [side * SITE_X, 0, z], "neighbours": [i1]})
+        pts[i1]["neighbours"].append(i2)
+        pts[avenue[z]]["neighbours"].append(i1)
+    objs.append({"name": "GPS", "components": [{"type": "GPS", "playerIcone": "IconeJogador",
+                                                "points": pts, "distanciadestino": 20},
+                                               {"type": "RouteDrawer", "larguraLinha": 3,
+                                                "materialLinha": {"shader": "Standard", "color": "#1E90FF", "emission": "#1E90FF"}}]})
+    SCENE_LINKS["GPS:GPS.playerReal"] = "/PlayerVehicle"
+    objs.append({"name": "IconeJogador", "layer": 8})
+    return {"name": "Mapa", "children": objs}
+
+
+# ---------------------------------------------------------------------------------------------------
+# The freight interface of one scene.
+
+def freight_ui(jobs_n, companies_n, van, trailers):
+    ui = []
+    bg = [0.06, 0.08, 0.1, 0.88]
+    # Prompts: every company has one; a company this vehicle does not serve says so.
+    for i, c in enumerate(COMPANIES):
+        prompt, _, act, _, _, _, _, _, title = c
+        kids = [text("Titulo", title, 28, pos=(0, 26), box=(520, 40))]
+        if i < companies_n:
+            kids.append(button(act, "Ver fretes", size=(260, 50), pos=(0, -28)))
+        else:
+            kids.append(text("Aviso", "Sem fretes para este veículo", 20, pos=(0, -28), box=(520, 40), color=[0.85, 0.85, 0.85, 1]))
+        ui.append(panel(prompt, (0.5, 0.2), (560, 130), bg, kids))
+    # Boards.
+    for i, c in enumerate(COMPANIES[:companies_n]):
+        _, _, _, lista, _, _, _, _, title = c
+        mine = [j for j in range(jobs_n) if JOBS[j][0] == i]
+        h = 110 + 76 * len(mine)
+        kids = [text("Titulo", f"{title} - fretes disponíveis", 28, pos=(0, h / 2 - 36), box=(620, 40))]
+        for k, j in enumerate(mine):
+            _, jb, dest, _, _, _, truck, vanpay, cargo = JOBS[j]
+            pay = vanpay if van else truck
+            label = f"{cargo}  »  {DESTINATIONS[dest][5]}     {money(pay)}"
+            kids.append(button(jb, label, size=(600, 64), pos=(0, h / 2 - 100 - 76 * k), color=(0.15, 0.3, 0.5, 1)))
+        ui.append(panel(lista, (0.5, 0.5), (660, h), bg, kids))
+    # Finish panels with their pay buttons.
+    for d, dest in enumerate(DESTINATIONS):
+        _, _, _, canvas, _, title = dest
+        mine = [j for j in range(jobs_n) if JOBS[j][2] == d]
+        h = 90 + 66 * max(1, len(mine))
+        kids = [text("Titulo", f"Entrega: {title}", 26, pos=(0, h / 2 - 32), box=(560, 40))]
+        for k, j in enumerate(mine):
+            _, _, _, paybtn, _, _, truck, vanpay, cargo = JOBS[j]
+            pay = vanpay if van else truck
+            kids.append(button(paybtn, f"Receber {money(pay)}  ·  {cargo}", size=(540, 56), pos=(0, h / 2 - 88 - 66 * k), active=False))
+        if not mine:
+            kids.append(text("Nada", "Nenhuma entrega aqui", 20, pos=(0, -20), box=(540, 40)))
+        ui.append(panel(canvas, (0.5, 0.22), (600, h), bg, kids))
+    # Notices.
+    ui.append(panel("AguardarCarregamento", (0.5, 0.86), (620, 70), [0.55, 0.38, 0.05, 0.92],
+                    [text("Texto", "Aguarde: carregando a carga...", 28, stretch=True)]))
+    ui.append(panel("TransferenciaRealizada", (0.5, 0.86), (620, 70), [0.08, 0.45, 0.2, 0.94],
+                    [text("Texto", "Transferência realizada!", 28, stretch=True)]))
+    for n, (t, v) in NOTICES.items():
+        ui.append(panel(n, (0.5, 0.76), (300, 56), [0.08, 0.3, 0.14, 0.94],
+                        [text("Texto", "+ " + money(v if van else t), 30, stretch=True)]))
+    # Workshop notices (trailer scenes have workshop zones).
+    for o in ("Oficina1", "Oficina2"):
+        ui.append(panel(f"Aviso{o}", (0.5, 0.2), (520, 90), bg, [text("Texto", "Oficina mecânica", 26, stretch=True)]))
+    # GPS menu: the entries guide the player to a place.
+    menu = [text("TextoEmpresas", "Empresas", 22, pos=(0, 300), box=(230, 30), color=[1, 0.85, 0.4, 1])]
+    y = 268
+    for entry, site, label, group in GPS_MENU:
+        if group == 1 and not any(m["name"] == "TextoPostos" for m in menu):
+            y -= 6
+            menu.append(text("TextoPostos", "Postos", 22, pos=(0, y), box=(230, 30), color=[1, 0.85, 0.4, 1]))
+            y -= 34
+        if not trailers and entry in ("GPSMenuRefinaria", "GPSMenuDeltaTransportes"):
+            continue
+        menu.append(button(entry, label, size=(230, 30), pos=(0, y), font=17, color=(0.12, 0.2, 0.3, 0.9),
+                           onclick=[{"target": "/FreteUI/Canvas/GPSMenu", "call": "AtivarGPS.LigarGPS", "args": [f"/Mapa/Lugares/{site}"]}]))
+        y -= 34
+    ui.append({"name": "GPSMenu", "components": [rect(anchor=(0.91, 0.5), size=(250, 640)),
+                                                   {"type": "AtivarGPS", "player": "/PlayerVehicle", "gps": "/Mapa/GPS"}],
+               "children": menu})
+    # The balance.
+    ui.append(panel("Saldo", (0.12, 0.93), (260, 64), [0.05, 0.07, 0.09, 0.8],
+                    [text("Rotulo", "Saldo", 16, pos=(0, 18), box=(240, 20), color=[0.8, 0.8, 0.8, 1]),
+                     text("MoneyUI", "R$ 0", 28, pos=(0, -8), box=(240, 36))], active=True))
+    return {"name": "FreteUI", "children": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 2, "referenceResolution": [1280, 720]}],
+                                             "children": ui}]}
+
+
+# ---------------------------------------------------------------------------------------------------
+# Cargo on the truck body and the semi-trailers.
+
+BODY_CARGO = {
+    "CargaBau": ([0, 1.45, -1.1], [2.5, 2.3, 5.6], "#D8D8D0"),
+    "CargaCarroceria": ([0, 0.75, -1.1], [2.5, 0.9, 5.6], "#7A5A3A"),
+    "CargaGranel": ([0, 1.1, -1.1], [2.5, 1.6, 5.6], "#B88A30"),
+    "Refrigeração": ([0, 2.2, 1.8], [1.6, 0.8, 0.4], "#E0E8F0"),
+    "Verduras": ([0, 1.45, -1.1], [2.2, 0.6, 5.0], "#4A9A3A"),
+    "CargaPneus": ([0, 1.5, -1.1], [2.0, 0.8, 4.8], "#202020"),
+    "Toras": ([0, 1.5, -1.1], [2.0, 0.9, 5.4], "#8A6A42"),
+    "FrutasVerduras": ([0, 1.45, -1.1], [2.2, 0.6, 5.0], "#D07A2A"),
+    "Obras": ([0, 1.45, -1.1], [2.2, 0.7, 5.0], "#A0A0A0"),
+    "CargaBoiadeiro": ([0, 1.45, -1.1], [2.5, 2.3, 5.6], "#9A6A3A"),
+    "CargaRandom": ([0, 1.45, -1.1], [2.2, 1.0, 4.0], "#6A6ACA"),
+}
+TRAILERS = {
+    "CarretaBau": "#E6E6E0", "CarretaGranel": "#7A8A9A", "CarretaMadeira": "#6A4A2A", "CarretaCaçamba": "#C08A2A",
+    "CarretaBoiadeiro": "#8A5A3A", "CarretaCebolao": "#C0C4C8", "CarretaGasolina": "#D0D4D8", "Refrigeração": "#E0E8F0",
+}
+LOADS = {
+    "Bau": ([0, 2.3, -7], [2.5, 2.6, 12], "#F0F0EA"), "Carroceria": ([0, 1.5, -7], [2.5, 0.9, 12], "#7A5A3A"),
+    "Granel": ([0, 1.9, -7], [2.4, 1.2, 11.5], "#C8A040"), "Toras": ([0, 1.8, -7], [2.0, 1.0, 11.5], "#8A6A42"),
+    "Caixas": ([0, 1.8, -7], [2.2, 0.8, 11], "#B07A40"), "Pneuss": ([0, 1.8, -7], [2.0, 0.9, 10], "#202020"),
+    "Refrigerador": ([0, 3.0, -1.4], [1.8, 1.0, 0.5], "#E0E8F0"), "CargGasolina": ([0, 2.2, -7], [2.4, 2.2, 11], "#D8DCE0"),
+    "Boiadeiro": ([0, 2.3, -7], [2.5, 2.6, 12], "#9A6A3A"), "CargaRandom": ([0, 2.0, -7], [2.2, 1.2, 8], "#6A6ACA"),
+}
+
+
+def trailer(name, colour, loads, pos, active=False, coupled_to="/PlayerVehicle", joint=True, tag="Untagged", parent="Carretas"):
+    """A semi-trailer: origin at the king pin, deck behind it, two axles at the rear."""
+    wheels = []
+    for k, (x, z) in enumerate([(-1.1, -10.5), (1.1, -10.5), (-1.1, -11.9), (1.1, -11.9)]):
+        wheels.append({"name": f"W{k}", "position": [x, -0.35, z],
+                       "components": [{"type": "WheelCollider", "radius": 0.5, "mass": 60, "suspensionDistance": 0.25,
+                                       "suspensionSpring": {"spring": 90000, "damper": 9000, "targetPosition": 0.5}}],
+                       "children": [mesh("Mesh", [0, 0, 0], [0.4, 1.0, 1.0], "#1A1A1A", "Cylinder", rot=(0, 0, 90))]})
+    comps = [{"type": "Rigidbody", "mass": 7000, "angularDrag": 0.5},
+             {"type": "BoxCollider", "center": [0, 0.55, -7], "size": [2.5, 0.5, 12]},
+             {"type": "Sistema_Carreta", "PesoCarreta": 7000, "CentroDaMassa": f"/{parent}/{name}/CentroDaMassa", "Torque": 0, "Freio": 6000,
+              "Friccão": 150, "Rodas": [f"/{parent}/{name}/Wheels/W{k}/Mesh" for k in range(4)],
+              "Colisor": [f"/{parent}/{name}/Wheels/W{k}" for k in range(4)]}]
+    if joint:
+        comps.append({"type": "ConfigurableJoint", "connectedBody": coupled_to, "anchor": [0, 0, 0],
+                      "connectedAnchor": [0, 0.45, -4.2], "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"})
+    kids = [mesh("Chassi", [0, 0.55, -7], [2.5, 0.5, 12], colour),
+            {"name": "PeBaixo", "children": [mesh("Pe", [0, -0.3, -2.5], [2.2, 1.1, 0.2], "#404040")]},
+            {"name": "PeAlto", "active": False, "children": [mesh("Pe", [0, 0.1, -2.5], [2.2, 0.4, 0.2], "#404040")]},
+            {"name": "CentroDaMassa", "position": [0, 0.4, -8]},
+            {"name": "Wheels", "children": wheels},
+            {"name": "Loads", "children": [mesh(l, *LOADS[l], active=False) for l in loads]}]
+    return {"name": name, "tag": tag, "active": active, "position": pos, "components": comps, "children": kids}
+
+
+# ---------------------------------------------------------------------------------------------------
+# The driving scenes.
+
+def load_testtrack():
+    with open(os.path.join(ROOT, "content", "scenes", "TestTrack.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def rename_truck(o):
+    s = json.dumps(o, ensure_ascii=False)
+    s = s.replace('"target": "Truck"', '"target": "PlayerVehicle"')
+    return json.loads(s)
+
+
+VARIANTS = {
+    "Caminhao": ("Fretes", "Dinheiro", False, "Caminhão: a carga vai na carroceria do caminhão."),
+    "Caminhao1313": ("Fretes1313", "Dinheiro", False, "Caminhão 1313: a carga vai na carroceria do caminhão."),
+    "Carreta": ("FretesCarreta", "Dinheiro", True, "Carreta: cada frete leva o seu semirreboque."),
+    "CarretaBackup": ("Backup", "Dinheiro", True, "Carreta (reserva): só semirreboques, peso fixo."),
+    "Kombi": ("Fretes", "DinheiroKombi", False, "Kombi: os fretes pagam a tabela da van."),
+}
+CARGO_FIELDS = {
+    "Fretes": ["CargaBau", "CargaCarroceria", "CargaGranel", "Refrigeração", "Verduras", "CargaPneus", "Toras"],
+    "Fretes1313": ["CargaCarroceria", "FrutasVerduras", "Obras", "CargaGranel", "CargaBoiadeiro", "CargaBau", "Refrigeração", "CargaRandom"],
+}
+TRAILER_LOADS = {  # the loads a job may show on each trailer (FretesCarreta)
+    "CarretaBau": ["Bau", "Carroceria", "Pneuss", "Boiadeiro", "Refrigerador"],
+    "CarretaGranel": ["Carroceria", "Caixas", "Granel"], "CarretaMadeira": ["Carroceria", "Toras"],
+    "CarretaCaçamba": ["Granel"], "CarretaCebolao": ["Granel"], "CarretaGasolina": ["CargGasolina"],
+    "CarretaBoiadeiro": ["CargaRandom"],
+}
+
+
+def scene(name, testtrack):
+    variant, payout, trailers, blurb = VARIANTS[name]
+    van = payout == "DinheiroKombi"
+    jobs_n = 26 if trailers else 20
+    companies_n = 9 if trailers else 7
+    by_name = {o["name"]: o for o in testtrack["objects"]}
+    objs = []
+    mc = copy.deepcopy(by_name["MainControl"])
+    mc["set"][":RodoSceneController.startingVehicleName"] = "PlayerVehicle"
+    objs.append(mc)
+    objs.append(copy.deepcopy(by_name["VehicleSwitch"]))
+    objs.append({"name": "Mapa", "template": "freight_ground", "set": dict(SCENE_LINKS)})
+    start = site_pos("FzdCorvelo", -14, -38)
+    objs.append({"name": "Player", "template": "player", "active": False, "position": [start[0] - 6, 0.05, start[2] - 4]})
+    truck = rename_truck(copy.deepcopy(by_name["Truck"]))
+    truck["name"] = "PlayerVehicle"
+    truck["position"] = [start[0], 1.15, start[2]]
+    truck["rotation"] = [0, 90, 0]
+    kids = truck.setdefault("children", [])
+    cargo = []
+    if not trailers:
+        for c in CARGO_FIELDS[variant]:
+            cargo.append(mesh(c, *BODY_CARGO[c], active=False))
+    cargo.append(mesh("LameiroPQN", [0, 0.35, -3.95], [2.3, 0.5, 0.05], "#151515", extra=None))
+    cargo.append(mesh("LameiroGDE", [0, 0.35, -4.0], [2.5, 0.7, 0.05], "#151515", extra=None))
+    kids.append({"name": "Cargo", "children": cargo})
+    if trailers:
+        kids.append({"name": "Pos_Articulado", "position": [0, 0.45, -4.2]})
+        kids.append({"name": "Engate", "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.6, -6], "size": [2.2, 2, 3]}]})
+        truck.setdefault("components", []).append({"type": "NewBehaviourScript", "teclaEngatar": "G"})
+    objs.append(truck)
+    for n in ("Materials", "Main Camera", "Sun", "RenderSettings", "SchemeChooser"):
+        objs.append(rename_truck(copy.deepcopy(by_name[n])))
+    # Trailers behind the truck, hitched to its rear.
+    if trailers:
+        ts = []
+        behind = [start[0] - 4.2, 1.05, start[2]]  # the truck faces +x at the start: its rear is at -x
+        for tname, colour in TRAILERS.items():
+            if tname == "Refrigeração":
+                continue
+            loads = [] if variant == "Backup" else TRAILER_LOADS.get(tname, [])
+            t = trailer(tname, colour, loads, behind)
+            t["rotation"] = [0, 90, 0]
+            ts.append(t)
+        if variant != "Backup":
+            pass
+        objs.append({"name": "Carretas", "children": ts})
+        # The reefer unit of the trailer variants: shown with the box trailer for chilled jobs.
+        for t in ts:
+            if t["name"] == "CarretaBau":
+                t["children"][-1]["children"].append(mesh("Refrigeração", [0, 2.6, -1.2], [1.8, 1.2, 0.6], "#E0E8F0", active=False))
+                if variant == "Backup":
+                    pass
+    objs.append(freight_ui(jobs_n, companies_n, van, trailers))
+    # The freight component and the payout holder (in this order: the delivery runs before the payment).
+    fc = {"type": variant, "Caminhão": "/PlayerVehicle", "LameiroPQN": "/PlayerVehicle/Cargo/LameiroPQN",
+          "LameiroGDE": "/PlayerVehicle/Cargo/LameiroGDE", "TempoCarregamento": 5, "TempoTransferencia": 4,
+          "SomCaminhão": "/FreteSons/Carregamento", "Notificacao": "/FreteSons/Notificacao"}
+    if trailers:
+        fc["Cargas"] = "/Carretas"
+        fc["CaminhaoFisica"] = "/PlayerVehicle"
+        fc.update(SpeedEngVeh=0.5, EngineVeh=0.9, MassVeh=16000.0)
+        if variant == "FretesCarreta":
+            fc.update(MassRodo=16000, SpeedEngVehFimFrete=0.75, EngineVehFimFrete=1.0, MassVehRodoFimFrete=7000, MassVehFimFrete=7000.0)
+    objs.append({"name": "FreteSons", "children": [
+        {"name": "Carregamento", "components": [{"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": False, "volume": 0.5}]},
+        {"name": "Notificacao", "components": [{"type": "AudioSource", "clip": "indicator", "playOnAwake": False}]}]})
+    objs.append({"name": "Frete", "components": [fc]})
+    holder = {"type": payout, "MoneyUI": "/FreteUI/Canvas/Saldo/MoneyUI"}
+    for j in JOBS[: (20 if van else jobs_n)]:
+        dest = DESTINATIONS[j[2]][3]
+        holder[j[4]] = f"/FreteUI/Canvas/{dest}/{j[3]}"
+    objs.append({"name": "Pagamentos", "components": [holder]})
+    # The automatic driver of scripted runs, off unless a run switches it on.
+    objs.append({"name": "Piloto", "components": [{"type": "RouteAutopilot", "enabled": False, "gps": "/Mapa/GPS", "vehicle": "/PlayerVehicle"}]})
+    if trailers:
+        objs.append({"name": "EngateUI", "children": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 3}], "children": [
+            button("Engatar", "Engatar", size=(150, 50), color=(0.2, 0.3, 0.45, 0.9), font=20,
+                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Acoplar"}],
+                   extra=None) | {"position": [-560, -150, 0]},
+            button("Desengatar", "Desengatar", size=(150, 50), color=(0.45, 0.25, 0.2, 0.9), font=20,
+                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Desacoplar"}]) | {"position": [-560, -210, 0]}]}]})
+    desc = (f"{blurb} O mapa de fretes provisório (uma avenida com as empresas e destinos ao lado); "
+            f"variante {variant}, pagamentos {payout}. Começa na porteira da Fazenda Corvelo.")
+    return {"description": desc, "objects": objs}
+
+
+def main():
+    tt = load_testtrack()
+    ground = ground_template()
+    os.makedirs(os.path.join(OUT, "templates"), exist_ok=True)
+    os.makedirs(os.path.join(OUT, "scenes"), exist_ok=True)
+    with open(os.path.join(OUT, "templates", "freight_ground.json"), "w", encoding="utf-8") as f:
+        json.dump(ground, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    for name in VARIANTS:
+        with open(os.path.join(OUT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(scene(name, tt), f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
