@@ -38,6 +38,7 @@ void EscolhaCarreta::choose(engine::ConfigurableJoint* joint, std::initializer_l
                             engine::Button* pressed) {
     if (joint && !joint->isDestroyed()) {
         joint->connectedBody = Caminhao;
+        joint->setEnabled(true);  // a parked trailer's joint waits switched off, holding nothing
         joint->pushToSim();
     }
     for (engine::GameObject* o : high) show(o, false);

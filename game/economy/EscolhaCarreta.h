@@ -1,5 +1,6 @@
-// The trailer yard: three parked trailers (logs, box, double) with their joints already on them; the
-// yard's buttons hitch the chosen one to the truck, raise its legs, close its bay and the workshop.
+// The trailer yard: three parked trailers (logs, box, double) with their joints already on them (switched
+// off while parked); the yard's buttons hitch the chosen one to the truck, raise its legs, close its bay
+// and the workshop.
 // Nothing here unhitches a trailer.
 #pragma once
 

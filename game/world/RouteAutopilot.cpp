@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "game/vehicle/VehicleCommands.h"
 
 namespace game {
 
@@ -37,10 +38,7 @@ void RouteAutopilot::onDisable() {
 void RouteAutopilot::onFrame() {
     if (!vehicle || !gps) return;
     if (!startedEngine_ && !vehicle->theEngineIsRunning) {
-        if (engine::Input* in = engine::Input::instance()) {
-            in->queueKey(engine::KeyCode::F, true);
-            in->queueKey(engine::KeyCode::F, false);
-        }
+        VehicleCommands::StartOrStopEngine(*vehicle);
         startedEngine_ = true;
     }
     const engine::Transform& t = vehicle->transform();

@@ -90,8 +90,8 @@ TEST(FreightRunner, TheArticulatedTruckDeliversWithItsTrailerBehind) {
     std::cout << "[ freight ] Carreta: job 1 paid " << d.paidAt << " s into the run\n";
     EXPECT_EQ(d.balance, 3200.0f);
     EXPECT_EQ(d.deliveries, 1);
-    EXPECT_GT(d.maxGap, 2.0) << "the trailer was shown";
-    EXPECT_LT(d.maxGap, 6.0) << "the trailer stayed hitched behind the truck";
+    EXPECT_GT(d.maxGap, 1.0) << "the trailer was shown, behind the truck";
+    EXPECT_LT(d.maxGap, 3.0) << "the trailer stayed hitched at the fifth wheel";
 }
 
 }  // namespace

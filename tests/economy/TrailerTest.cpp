@@ -210,6 +210,7 @@ TEST_F(TrailerTest, TheYardHitchesEachChosenTrailerAndLeavesTheOthersHitched) {
     auto parked = [](const char* name, double x) {
         Json t = trailer(name, x, -5.5, false);
         t["components"].push_back({{"type", "ConfigurableJoint"},
+                                   {"enabled", false},
                                    {"anchor", {0, 0.4, 0}},
                                    {"connectedAnchor", {0, 0.4, -3.2}},
                                    {"xMotion", "Locked"},
@@ -259,6 +260,8 @@ TEST_F(TrailerTest, TheYardHitchesEachChosenTrailerAndLeavesTheOthersHitched) {
     EXPECT_EQ(component<engine::ConfigurableJoint>("CarretaBau")->connectedBody, truckBody);
     EXPECT_EQ(component<engine::ConfigurableJoint>("CarretaTora")->connectedBody, truckBody);
     EXPECT_EQ(component<engine::ConfigurableJoint>("CarretaBiTrem")->connectedBody, nullptr);
+    EXPECT_FALSE(component<engine::ConfigurableJoint>("CarretaBiTrem")->enabled());
+    EXPECT_TRUE(component<engine::ConfigurableJoint>("CarretaBau")->enabled());
     EXPECT_TRUE(shown("PéBaixoBau"));
     EXPECT_FALSE(shown("PéAltoTora"));
     EXPECT_TRUE(shown("PéAltoBiTrem1"));

@@ -357,29 +357,88 @@ LOADS = {
 }
 
 
-def trailer(name, colour, loads, pos, active=False, coupled_to="/PlayerVehicle", joint=True, tag="Untagged", parent="Carretas"):
-    """A semi-trailer: origin at the king pin, deck behind it, two axles at the rear."""
-    wheels = []
-    for k, (x, z) in enumerate([(-1.1, -10.5), (1.1, -10.5), (-1.1, -11.9), (1.1, -11.9)]):
-        wheels.append({"name": f"W{k}", "position": [x, -0.35, z],
-                       "components": [{"type": "WheelCollider", "radius": 0.5, "mass": 60, "suspensionDistance": 0.25,
-                                       "suspensionSpring": {"spring": 90000, "damper": 9000, "targetPosition": 0.5}}],
-                       "children": [mesh("Mesh", [0, 0, 0], [0.4, 1.0, 1.0], "#1A1A1A", "Cylinder", rot=(0, 0, 90))]})
-    comps = [{"type": "Rigidbody", "mass": 7000, "angularDrag": 0.5},
-             {"type": "BoxCollider", "center": [0, 0.55, -7], "size": [2.5, 0.5, 12]},
-             {"type": "Sistema_Carreta", "PesoCarreta": 7000, "CentroDaMassa": f"/{parent}/{name}/CentroDaMassa", "Torque": 0, "Freio": 6000,
-              "Friccão": 150, "Rodas": [f"/{parent}/{name}/Wheels/W{k}/Mesh" for k in range(4)],
-              "Colisor": [f"/{parent}/{name}/Wheels/W{k}" for k in range(4)]}]
-    if joint:
-        comps.append({"type": "ConfigurableJoint", "connectedBody": coupled_to, "anchor": [0, 0, 0],
-                      "connectedAnchor": [0, 0.45, -4.2], "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"})
-    kids = [mesh("Chassi", [0, 0.55, -7], [2.5, 0.5, 12], colour),
-            {"name": "PeBaixo", "children": [mesh("Pe", [0, -0.3, -2.5], [2.2, 1.1, 0.2], "#404040")]},
-            {"name": "PeAlto", "active": False, "children": [mesh("Pe", [0, 0.1, -2.5], [2.2, 0.4, 0.2], "#404040")]},
-            {"name": "CentroDaMassa", "position": [0, 0.4, -8]},
-            {"name": "Wheels", "children": wheels},
-            {"name": "Loads", "children": [mesh(l, *LOADS[l], active=False) for l in loads]}]
-    return {"name": name, "tag": tag, "active": active, "position": pos, "components": comps, "children": kids}
+def inline_bitrem(path, position, yaw):
+    """The double trailer written into the scene (not as a template copy) so its front body can carry the
+    yard's joint; its own references are made absolute."""
+    b = copy.deepcopy(template("trailer_bitrem"))
+    b["position"] = list(position)
+    b["rotation"] = [0, yaw, 0]
+
+    def fix(o, here):
+        for c in o.get("components", []):
+            if isinstance(c.get("connectedBody"), str):
+                c["connectedBody"] = f"{path}/{c['connectedBody']}"
+            for k in ("LuzFreio", "LuzPiscaDir", "LuzPiscaEsq"):  # the lamps sit below the body that has them
+                if isinstance(c.get(k), str):
+                    c[k] = f"{here}/{c[k]}"
+        for ch in o.get("children", []):
+            fix(ch, f"{here}/{ch.get('name')}")
+    fix(b, path)
+    front, rear = child(b, "CarretaBiTrem"), child(b, "CarretaBiTrem1")
+    front.setdefault("components", []).append(trailer_system(f"{path}/CarretaBiTrem", front))
+    front["components"].append({"type": "ConfigurableJoint", "enabled": False, "anchor": [0, 0, 0],
+                                "connectedAnchor": [0, 0.18, -1.775], "xMotion": "Locked", "yMotion": "Locked",
+                                "zMotion": "Locked"})
+    rear.setdefault("components", []).append(trailer_system(f"{path}/CarretaBiTrem1", rear))
+    return b
+
+
+def trailer_yard():
+    """Three parked trailers the yard's buttons hitch (their joints wait, switched off, until chosen) and one
+    more at the gate to hitch by key or with "Engatar". The yard's "high legs" (PéAlto…) are the trailers'
+    standing legs (PeBaixo), its "low legs" (PéBaixo…) the folded ones (PeAlto)."""
+    x0, _, z0 = site_pos("Patio")
+    side = SITES["Patio"][1]
+    parked, zones, panels = [], [], []
+    bays = [("Tora", "CarretaTora", "trailer_madeira", "CT", "Carreta de toras"),
+            ("Bau", "CarretaBau", "trailer_bau", "CB", "Carreta baú"),
+            ("BiTrem", "CarretaBiTrem", "trailer_bitrem", "CG", "Bitrem graneleiro")]
+    legs = {}
+    for k, (btn, name, tpl, bay, label) in enumerate(bays):
+        x = x0 + side * (-12 + 12 * k)
+        kingpin = [x, 1.35, z0 + 2]
+        if btn == "BiTrem":
+            parked.append(inline_bitrem("/Patio/Carretas/BiTrem", kingpin, 0))
+            legs.update({"PéAltoBiTrem": "/Patio/Carretas/BiTrem/CarretaBiTrem/PeBaixo",
+                         "PéBaixoBiTrem": "/Patio/Carretas/BiTrem/CarretaBiTrem/PeAlto",
+                         "PéAltoBiTrem1": "/Patio/Carretas/BiTrem/CarretaBiTrem1/PeBaixo",
+                         "PéBaixoBiTrem1": "/Patio/Carretas/BiTrem/CarretaBiTrem1/PeAlto"})
+        else:
+            body = template(tpl)
+            path = f"/Patio/Carretas/{name}"
+            parked.append({"name": name, "template": tpl, "position": kingpin, "rotation": [0, 0, 0],
+                           "components": [trailer_system(path, body),
+                                          {"type": "ConfigurableJoint", "enabled": False, "anchor": [0, 0, 0],
+                                           "connectedAnchor": [0, 0.18, -1.775], "xMotion": "Locked",
+                                           "yMotion": "Locked", "zMotion": "Locked"}]})
+            legs[f"PéAlto{btn}"] = f"{path}/PeBaixo"
+            legs[f"PéBaixo{btn}"] = f"{path}/PeAlto"
+        # The truck backs under the trailer's nose: its bay is just ahead of the king pin.
+        zones.append({"name": bay, "position": [x, 0, z0 + 6],
+                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 6, 10]},
+                                     {"type": "OffCanvas", "Canvas1": f"/PatioUI/Canvas/Engatar{btn}"}]})
+        panels.append(panel(f"Engatar{btn}", (0.5, 0.2), (520, 120), [0.06, 0.08, 0.1, 0.88],
+                            [text("Titulo", label, 26, pos=(0, 28), box=(500, 36)),
+                             button(btn, "Engatar esta carreta", size=(300, 50), pos=(0, -26))]))
+    free_path = "/Patio/Carretas/CarretaLivre"
+    free_body = template("trailer_granel")
+    parked.append({"name": "CarretaLivre", "template": "trailer_granel", "position": [x0 - side * 22, 1.35, z0 - 16],
+                   "rotation": [0, 90 if side > 0 else -90, 0], "components": [trailer_system(free_path, free_body)]})
+    zones.append({"name": "Oficina", "position": [x0, 0, z0 - 40],
+                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 6, 10]},
+                                 {"type": "OffCanvas", "Canvas1": "/PatioUI/Canvas/AvisoOficina"}]})
+    panels.append(panel("AvisoOficina", (0.5, 0.2), (520, 90), [0.06, 0.08, 0.1, 0.88],
+                        [text("Texto", "Oficina do pátio", 26, stretch=True)]))
+    icon = mesh("Icone3D", [x0, 14, z0], [3, 3, 3], "#F08030", "Cube", rot=(45, 45, 0))
+    escolha = {"type": "EscolhaCarreta", "Tora": "/PatioUI/Canvas/EngatarTora/Tora", "Bau": "/PatioUI/Canvas/EngatarBau/Bau",
+               "BiTrem": "/PatioUI/Canvas/EngatarBiTrem/BiTrem", "Caminhao": "/PlayerVehicle",
+               "CarretaTora": "/Patio/Carretas/CarretaTora", "CarretaBau": "/Patio/Carretas/CarretaBau",
+               "CarretaBiTrem": "/Patio/Carretas/BiTrem/CarretaBiTrem", "CT": "/Patio/CT", "CB": "/Patio/CB",
+               "CG": "/Patio/CG", "Icone3D": "/Patio/Icone3D", "Oficina": "/Patio/Oficina"}
+    escolha.update(legs)
+    yard = {"name": "Patio", "components": [escolha], "children": [{"name": "Carretas", "children": parked}] + zones + [icon]}
+    ui = {"name": "PatioUI", "children": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 2}], "children": panels}]}
+    return [yard, ui]
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -394,6 +453,62 @@ def rename_truck(o):
     s = json.dumps(o, ensure_ascii=False)
     s = s.replace('"target": "Truck"', '"target": "PlayerVehicle"')
     return json.loads(s)
+
+
+VEHICLE = {"Caminhao": "fleet_truck", "Caminhao1313": "fleet_1313", "Carreta": "fleet_cavalo2546",
+           "CarretaBackup": "fleet_cavalo2546", "Kombi": "fleet_van"}
+TRAILER_TEMPLATE = {"CarretaBau": "trailer_bau", "CarretaGranel": "trailer_granel", "CarretaMadeira": "trailer_madeira",
+                    "CarretaCaçamba": "trailer_cacamba", "CarretaBoiadeiro": "trailer_boiadeiro",
+                    "CarretaCebolao": "trailer_cebolao", "CarretaGasolina": "trailer_gasolina"}
+LOAD_TEMPLATE = {"Bau": "load_bau", "Carroceria": "load_carroceria", "Granel": "load_granel", "Toras": "load_toras",
+                 "Caixas": "load_caixas", "Pneuss": "load_pneus", "Refrigerador": "load_refrigerador",
+                 "CargGasolina": "load_gasolina", "Boiadeiro": "load_boiadeiro", "Refrigeração": "load_refrigeracao",
+                 "CargaRandom": "load_random"}
+
+
+def template(name):
+    with open(os.path.join(ROOT, "content", "templates", name + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def child(o, name):
+    for c in o.get("children", []):
+        if c.get("name") == name:
+            return c
+    return None
+
+
+def wheels_of(body):
+    w = child(body, "Wheels")
+    return [c["name"] for c in w.get("children", [])] if w else []
+
+
+def body_mass(body):
+    for c in body.get("components", []):
+        if c["type"] == "Rigidbody":
+            return c.get("mass", 7000)
+    return 7000
+
+
+def trailer_system(path, body):
+    return {"type": "Sistema_Carreta", "PesoCarreta": body_mass(body), "CentroDaMassa": f"{path}/CentroDaMassa",
+            "Torque": 0, "Freio": 9000, "Friccão": 250,
+            "Rodas": [f"{path}/Wheels/{w}/Mesh" for w in wheels_of(body)],
+            "Colisor": [f"{path}/Wheels/{w}" for w in wheels_of(body)]}
+
+
+def fleet_trailer(name, loads, kingpin, yaw, parent="Carretas", active=False, joint_to="/PlayerVehicle",
+                  joint_enabled=True, fifth_wheel=(0, 0.18, -1.775)):
+    path = f"/{parent}/{name}"
+    body = template(TRAILER_TEMPLATE.get(name, "trailer_bau"))
+    comps = [trailer_system(path, body),
+             {"type": "ConfigurableJoint", "enabled": joint_enabled, "connectedBody": joint_to, "anchor": [0, 0, 0],
+              "connectedAnchor": list(fifth_wheel), "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}]
+    kids = [{"name": l, "template": LOAD_TEMPLATE[l], "active": False} for l in loads]
+    # A job's trailer is always hitched: its legs are up.
+    return {"name": name, "template": TRAILER_TEMPLATE.get(name, "trailer_bau"), "active": active,
+            "position": list(kingpin), "rotation": [0, yaw, 0], "components": comps, "children": kids,
+            "set": {"PeBaixo:GameObject.activeSelf": False, "PeAlto:GameObject.activeSelf": True}}
 
 
 VARIANTS = {
@@ -429,50 +544,45 @@ def scene(name, testtrack):
     objs.append({"name": "Mapa", "template": "freight_ground", "set": dict(SCENE_LINKS)})
     start = site_pos("FzdCorvelo", -14, -38)
     objs.append({"name": "Player", "template": "player", "active": False, "position": [start[0] - 6, 0.05, start[2] - 4]})
-    truck = rename_truck(copy.deepcopy(by_name["Truck"]))
-    truck["name"] = "PlayerVehicle"
-    truck["position"] = [start[0], 1.15, start[2]]
-    truck["rotation"] = [0, 90, 0]
-    kids = truck.setdefault("children", [])
-    cargo = []
-    if not trailers:
-        for c in CARGO_FIELDS[variant]:
-            cargo.append(mesh(c, *BODY_CARGO[c], active=False))
-    cargo.append(mesh("LameiroPQN", [0, 0.35, -3.95], [2.3, 0.5, 0.05], "#151515", extra=None))
-    cargo.append(mesh("LameiroGDE", [0, 0.35, -4.0], [2.5, 0.7, 0.05], "#151515", extra=None))
-    kids.append({"name": "Cargo", "children": cargo})
+    vehicle = VEHICLE[name]
+    truck = {"name": "PlayerVehicle", "template": vehicle, "position": [start[0], 1.17, start[2]], "rotation": [0, 90, 0]}
+    if vehicle == "fleet_van":  # the van's own body holds the box and the reefer; the rest rides in the back
+        have = {c.get("name") for c in child(template(vehicle), "Cargo").get("children", [])}
+        extra = [mesh(c, [0, 0.2, -0.9], [1.3, 0.5, 1.6], BODY_CARGO[c][2], active=False)
+                 for c in CARGO_FIELDS[variant] if c not in have]
+        truck["children"] = [{"name": "CargaExtra", "children": extra}]
     if trailers:
-        kids.append({"name": "Pos_Articulado", "position": [0, 0.45, -4.2]})
-        kids.append({"name": "Engate", "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.6, -6], "size": [2.2, 2, 3]}]})
-        truck.setdefault("components", []).append({"type": "NewBehaviourScript", "teclaEngatar": "G"})
+        truck["components"] = [{"type": "NewBehaviourScript", "teclaEngatar": "G"}]
     objs.append(truck)
     for n in ("Materials", "Main Camera", "Sun", "RenderSettings", "SchemeChooser"):
-        objs.append(rename_truck(copy.deepcopy(by_name[n])))
-    # Trailers behind the truck, hitched to its rear.
+        o = rename_truck(copy.deepcopy(by_name[n]))
+        if n == "Main Camera" and trailers:  # the trailer is 13 m long: look from farther back
+            for c in o["components"]:
+                if c["type"] == "SimpleChaseView":
+                    c.update(distance=26.0, height=9.0, lookHeight=2.5)
+        objs.append(o)
+    # Job trailers: parked hitched behind the truck (their king pin on its fifth wheel), shown by the jobs.
     if trailers:
+        kingpin = [start[0] - 1.775, 1.35, start[2]]  # the truck faces +x at the start
         ts = []
-        behind = [start[0] - 4.2, 1.05, start[2]]  # the truck faces +x at the start: its rear is at -x
-        for tname, colour in TRAILERS.items():
+        for tname in TRAILERS:
             if tname == "Refrigeração":
                 continue
             loads = [] if variant == "Backup" else TRAILER_LOADS.get(tname, [])
-            t = trailer(tname, colour, loads, behind)
-            t["rotation"] = [0, 90, 0]
-            ts.append(t)
-        if variant != "Backup":
-            pass
+            if tname == "CarretaBau":
+                loads = loads + ["Refrigeração"]
+            ts.append(fleet_trailer(tname, loads, kingpin, 90))
         objs.append({"name": "Carretas", "children": ts})
-        # The reefer unit of the trailer variants: shown with the box trailer for chilled jobs.
-        for t in ts:
-            if t["name"] == "CarretaBau":
-                t["children"][-1]["children"].append(mesh("Refrigeração", [0, 2.6, -1.2], [1.8, 1.2, 0.6], "#E0E8F0", active=False))
-                if variant == "Backup":
-                    pass
     objs.append(freight_ui(jobs_n, companies_n, van, trailers))
+    if trailers:
+        objs += trailer_yard()
     # The freight component and the payout holder (in this order: the delivery runs before the payment).
-    fc = {"type": variant, "Caminhão": "/PlayerVehicle", "LameiroPQN": "/PlayerVehicle/Cargo/LameiroPQN",
-          "LameiroGDE": "/PlayerVehicle/Cargo/LameiroGDE", "TempoCarregamento": 5, "TempoTransferencia": 4,
+    fc = {"type": variant, "Caminhão": "/PlayerVehicle", "TempoCarregamento": 5, "TempoTransferencia": 4,
           "SomCaminhão": "/FreteSons/Carregamento", "Notificacao": "/FreteSons/Notificacao"}
+    flaps = {c.get("name") for c in (child(template(VEHICLE[name]), "Cargo") or {}).get("children", [])}
+    for f in ("LameiroPQN", "LameiroGDE"):
+        if f in flaps:
+            fc[f] = f"/PlayerVehicle/Cargo/{f}"
     if trailers:
         fc["Cargas"] = "/Carretas"
         fc["CaminhaoFisica"] = "/PlayerVehicle"
