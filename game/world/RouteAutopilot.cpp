@@ -59,13 +59,17 @@ void RouteAutopilot::onFrame() {
         return;
     }
 
-    // The point it steers for: the first route point farther than lookAhead, else the destination.
+    // The point it steers for: past the route point nearest the vehicle (never one already behind it),
+    // the first farther than lookAhead; the destination at the end.
     std::vector<Vector3> path = gps->graph().positionsOf(g.rota);
     path.push_back(gps->destinoT->position());
+    size_t nearest = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+        if (flat(path[i] - here).magnitude() < flat(path[nearest] - here).magnitude()) nearest = i;
     Vector3 aim = path.back();
-    for (const Vector3& p : path)
-        if (flat(p - here).magnitude() > lookAhead) {
-            aim = p;
+    for (size_t i = nearest; i < path.size(); ++i)
+        if (flat(path[i] - here).magnitude() > lookAhead) {
+            aim = path[i];
             break;
         }
     const Vector3 want = flat(aim - here).normalized();

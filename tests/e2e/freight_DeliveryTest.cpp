@@ -1,5 +1,6 @@
-// A freight job end to end through the headless runner, on the freight ground the career's driving
-// scenes share: the player opens Fazenda Corvelo's board and takes job 1 to the aunt's market; the
+// A freight job end to end through the headless runner, on the freight ground (the "…Teste" copies of the
+// career's driving scenes, quick to run): the player opens Fazenda Corvelo's board and takes job 1 to the
+// aunt's market; the
 // automatic driver follows the GPS route there, stops in the market's zone and presses the pay button.
 // The balance and "Entregas" are read back from the store the run wrote. In the articulated truck the
 // job's semi-trailer rides behind the truck all the way.
@@ -67,7 +68,9 @@ Delivery deliverJob1(const std::string& scene, const std::string& trailer = "") 
 }
 
 TEST(FreightRunner, EveryDrivingSceneLoadsWithoutErrors) {
-    for (const char* scene : {"Caminhao", "Caminhao1313", "Carreta", "CarretaBackup", "Kombi"}) {
+    for (const char* scene :
+         {"Caminhao", "Caminhao1313", "Carreta", "CarretaBackup", "Kombi", "CaminhaoTeste",
+          "Caminhao1313Teste", "CarretaTeste", "CarretaBackupTeste", "KombiTeste"}) {
         e2e::Result r = e2e::run(std::string("--headless --scene ") + scene + " --seconds 0.5");
         EXPECT_EQ(r.code, 0) << scene << ": " << r.out;
         EXPECT_EQ(r.out.find("[warning]"), std::string::npos) << scene << ": " << r.out;
@@ -75,7 +78,7 @@ TEST(FreightRunner, EveryDrivingSceneLoadsWithoutErrors) {
 }
 
 TEST(FreightRunner, TheTruckTakesJobOneToTheMarketAndIsPaid) {
-    Delivery d = deliverJob1("Caminhao");
+    Delivery d = deliverJob1("CaminhaoTeste");
     ASSERT_EQ(d.code, 0) << d.out;
     ASSERT_GT(d.paidAt, 0) << "the automatic driver never reached the market's pay button";
     std::cout << "[ freight ] Caminhao: job 1 paid " << d.paidAt << " s into the run\n";
@@ -84,7 +87,7 @@ TEST(FreightRunner, TheTruckTakesJobOneToTheMarketAndIsPaid) {
 }
 
 TEST(FreightRunner, TheArticulatedTruckDeliversWithItsTrailerBehind) {
-    Delivery d = deliverJob1("Carreta", "CarretaGranel");
+    Delivery d = deliverJob1("CarretaTeste", "CarretaGranel");
     ASSERT_EQ(d.code, 0) << d.out;
     ASSERT_GT(d.paidAt, 0) << "the automatic driver never reached the market's pay button";
     std::cout << "[ freight ] Carreta: job 1 paid " << d.paidAt << " s into the run\n";

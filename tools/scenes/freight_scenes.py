@@ -383,12 +383,16 @@ def inline_bitrem(path, position, yaw):
     return b
 
 
-def trailer_yard():
+def trailer_yard(origin=None):
     """Three parked trailers the yard's buttons hitch (their joints wait, switched off, until chosen) and one
     more at the gate to hitch by key or with "Engatar". The yard's "high legs" (PéAlto…) are the trailers'
     standing legs (PeBaixo), its "low legs" (PéBaixo…) the folded ones (PeAlto)."""
-    x0, _, z0 = site_pos("Patio")
-    side = SITES["Patio"][1]
+    if origin:
+        x0, y0, z0 = origin
+        side = 1
+    else:
+        (x0, _, z0), y0 = site_pos("Patio"), 0.0
+        side = SITES["Patio"][1]
     parked, zones, panels = [], [], []
     bays = [("Tora", "CarretaTora", "trailer_madeira", "CT", "Carreta de toras"),
             ("Bau", "CarretaBau", "trailer_bau", "CB", "Carreta baú"),
@@ -396,7 +400,7 @@ def trailer_yard():
     legs = {}
     for k, (btn, name, tpl, bay, label) in enumerate(bays):
         x = x0 + side * (-12 + 12 * k)
-        kingpin = [x, 1.35, z0 + 2]
+        kingpin = [x, y0 + 1.35, z0 + 2]
         if btn == "BiTrem":
             parked.append(inline_bitrem("/Patio/Carretas/BiTrem", kingpin, 0))
             legs.update({"PéAltoBiTrem": "/Patio/Carretas/BiTrem/CarretaBiTrem/PeBaixo",
@@ -414,7 +418,7 @@ def trailer_yard():
             legs[f"PéAlto{btn}"] = f"{path}/PeBaixo"
             legs[f"PéBaixo{btn}"] = f"{path}/PeAlto"
         # The truck backs under the trailer's nose: its bay is just ahead of the king pin.
-        zones.append({"name": bay, "position": [x, 0, z0 + 6],
+        zones.append({"name": bay, "position": [x, y0, z0 + 6],
                       "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 6, 10]},
                                      {"type": "OffCanvas", "Canvas1": f"/PatioUI/Canvas/Engatar{btn}"}]})
         panels.append(panel(f"Engatar{btn}", (0.5, 0.2), (520, 120), [0.06, 0.08, 0.1, 0.88],
@@ -422,14 +426,14 @@ def trailer_yard():
                              button(btn, "Engatar esta carreta", size=(300, 50), pos=(0, -26))]))
     free_path = "/Patio/Carretas/CarretaLivre"
     free_body = template("trailer_granel")
-    parked.append({"name": "CarretaLivre", "template": "trailer_granel", "position": [x0 - side * 22, 1.35, z0 - 16],
+    parked.append({"name": "CarretaLivre", "template": "trailer_granel", "position": [x0 - side * 22, y0 + 1.35, z0 - 16],
                    "rotation": [0, 90 if side > 0 else -90, 0], "components": [trailer_system(free_path, free_body)]})
-    zones.append({"name": "Oficina", "position": [x0, 0, z0 - 40],
+    zones.append({"name": "Oficina", "position": [x0, y0, z0 - 40],
                   "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 6, 10]},
                                  {"type": "OffCanvas", "Canvas1": "/PatioUI/Canvas/AvisoOficina"}]})
     panels.append(panel("AvisoOficina", (0.5, 0.2), (520, 90), [0.06, 0.08, 0.1, 0.88],
                         [text("Texto", "Oficina do pátio", 26, stretch=True)]))
-    icon = mesh("Icone3D", [x0, 14, z0], [3, 3, 3], "#F08030", "Cube", rot=(45, 45, 0))
+    icon = mesh("Icone3D", [x0, y0 + 14, z0], [3, 3, 3], "#F08030", "Cube", rot=(45, 45, 0))
     escolha = {"type": "EscolhaCarreta", "Tora": "/PatioUI/Canvas/EngatarTora/Tora", "Bau": "/PatioUI/Canvas/EngatarBau/Bau",
                "BiTrem": "/PatioUI/Canvas/EngatarBiTrem/BiTrem", "Caminhao": "/PlayerVehicle",
                "CarretaTora": "/Patio/Carretas/CarretaTora", "CarretaBau": "/Patio/Carretas/CarretaBau",
@@ -612,6 +616,177 @@ def scene(name, testtrack):
     return {"description": desc, "objects": objs}
 
 
+# ---------------------------------------------------------------------------------------------------
+# The career map: the places of the generated template `mapa` (content/templates/mapa.json, written by
+# the build target rodovia_career_map). Its zones are plain trigger boxes; the scenes lay their zone
+# panels over them and find the loading points, markers and end markers in the map by name.
+
+import math
+
+
+def map_places():
+    path = os.path.join(ROOT, "content", "templates", "mapa.json")
+    if not os.path.exists(path):
+        sys.exit("content/templates/mapa.json is missing: build the target rodovia_career_map first")
+    with open(path, encoding="utf-8") as f:
+        t = json.load(f)
+    found = {}
+    lugares = child(t, "Lugares")
+    for place in lugares.get("children", []):
+        px, py, pz = place.get("position", [0, 0, 0])
+        yaw = (place.get("rotation") or [0, 0, 0])[1]
+        r = math.radians(yaw)
+        for c in place.get("children", []):
+            name = c.get("name")
+            if not name:
+                continue
+            lx, ly, lz = c.get("position", [0, 0, 0])
+            # y up, z forward, x right: a yaw turns +z towards +x.
+            wx = px + lx * math.cos(r) + lz * math.sin(r)
+            wz = pz - lx * math.sin(r) + lz * math.cos(r)
+            cyaw = yaw + (c.get("rotation") or [0, 0, 0])[1]
+            size = None
+            for comp in c.get("components", []):
+                if comp["type"] == "BoxCollider" and comp.get("isTrigger"):
+                    size = comp.get("size")
+            found.setdefault(name, {"pos": [wx, py + ly, wz], "yaw": cyaw, "size": size, "place": place["name"],
+                                    "path": f"/Mapa/Lugares/{place['name']}/{name}"})
+        found.setdefault(place["name"], {"pos": [px, py, pz], "yaw": yaw, "size": None, "place": place["name"],
+                                         "path": f"/Mapa/Lugares/{place['name']}"})
+    return found
+
+
+MAP_SITE = {"FzdCorvelo": "FazCorvelo", "CargTrans": "EmpCargTrans", "BrLogis": "EmpBrLogis", "AlphaTrans": "EmpAlphaTrans",
+            "NuvarMax": "EmpNuvarMax", "FzdVarno": "FazVarno", "MadeSãoJoão": "EmpMadeSãoJoão", "Refinaria": "EmpRefinaria",
+            "DeltaTrans": "EmpDeltTrans", "MercadoTia": "TriMercadoTia", "Restaurante": "TriRestaurante",
+            "Hospital": "TriHospital", "Obra": "TriObras", "Borracharia": "TriBorracharia", "PostoNuvar": "TriPostoNuvar",
+            "PostTorv": "PostTorv", "PostoBR": "PostoBR", "PostoNEB": "PostoNEB", "Oficina1": "Oficina"}
+
+
+def map_zone(places, name, panel_path, enabled=True):
+    p = places[name]
+    return {"name": name, "position": p["pos"], "rotation": [0, p["yaw"], 0],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": p["size"] or [26, 8, 30]},
+                           {"type": "OffCanvas", "enabled": enabled, "Canvas1": panel_path}]}
+
+
+def map_scene(name, testtrack, places):
+    variant, payout, trailers, blurb = VARIANTS[name]
+    van = payout == "DinheiroKombi"
+    jobs_n = 26 if trailers else 20
+    companies_n = 9 if trailers else 7
+    with open(os.path.join(ROOT, "content", "scenes", "Mapa.json"), encoding="utf-8") as f:
+        mapa = {o["name"]: o for o in json.load(f)["objects"]}
+    by_name = {o["name"]: o for o in testtrack["objects"]}
+    objs = []
+    # The zone panels first, so the freight component finds them before the map's bare trigger boxes.
+    world = []
+    for c in COMPANIES:
+        world.append(map_zone(places, c[1], f"/FreteUI/Canvas/{c[0]}"))
+    for d in DESTINATIONS:
+        route, fim, tri, canvas, _, _ = d
+        world.append(map_zone(places, tri, f"/FreteUI/Canvas/{canvas}", enabled=False))
+        world.append({"name": route, "components": [{"type": "ExemploGPS", "enabled": False, "origem": "/PlayerVehicle",
+                                                     "destino": places[fim]["path"], "gps": "/GPS"}]})
+    for o, place in (("Oficina1", "Oficina"), ("Oficina2", "Garagem")):
+        p = places[place]
+        world.append({"name": o, "position": p["pos"], "rotation": [0, p["yaw"], 0],
+                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [26, 8, 30]},
+                                     {"type": "OffCanvas", "Canvas1": f"/FreteUI/Canvas/Aviso{o}"}]})
+    icons = [mesh(f"Icone{k + 1}", [places[p]["pos"][0], places[p]["pos"][1] + 14, places[p]["pos"][2]], [3, 3, 3],
+                  "#3080F0", "Cube", rot=(45, 45, 0)) for k, p in enumerate(("Oficina", "Garagem"))]
+    objs.append({"name": "Fretes", "children": world + icons})
+    mc = copy.deepcopy(mapa["MainControl"])
+    mc["set"][":RodoSceneController.startingVehicleName"] = "PlayerVehicle"
+    objs.append(mc)
+    for n in ("VehicleSwitch", "Materials", "Mapa"):
+        objs.append(copy.deepcopy(mapa[n]))
+    zone = places["FazCorvelo"]
+    yaw = zone["yaw"] + 180  # facing out of the farm's gate
+    r = math.radians(yaw)
+    start = [zone["pos"][0], zone["pos"][1] - 4 + 1.4, zone["pos"][2]]
+    player = copy.deepcopy(mapa["Player"])
+    player["position"] = [start[0] + 6, start[1] - 1, start[2] + 4]
+    objs.append(player)
+    vehicle = VEHICLE[name]
+    truck = {"name": "PlayerVehicle", "template": vehicle, "position": start, "rotation": [0, yaw, 0]}
+    if vehicle == "fleet_van":
+        have = {c.get("name") for c in child(template(vehicle), "Cargo").get("children", [])}
+        truck["children"] = [{"name": "CargaExtra", "children": [
+            mesh(c, [0, 0.2, -0.9], [1.3, 0.5, 1.6], BODY_CARGO[c][2], active=False)
+            for c in CARGO_FIELDS[variant] if c not in have]}]
+    if trailers:
+        truck["components"] = [{"type": "NewBehaviourScript", "teclaEngatar": "G"}]
+    objs.append(truck)
+    for n in ("Main Camera", "Sun", "RenderSettings", "SchemeChooser", "GPS", "IconeJogador"):
+        o = copy.deepcopy(mapa[n])
+        s_ = json.dumps(o, ensure_ascii=False).replace('"Truck"', '"PlayerVehicle"')
+        o = json.loads(s_)
+        if n == "Main Camera" and trailers:
+            for c in o["components"]:
+                if c["type"] == "SimpleChaseView":
+                    c.update(distance=26.0, height=9.0, lookHeight=2.5)
+        objs.append(o)
+    if trailers:
+        back = 1.775
+        kingpin = [start[0] - back * math.sin(r), start[1] + 0.18, start[2] - back * math.cos(r)]
+        ts = []
+        for tname in TRAILERS:
+            if tname == "Refrigeração":
+                continue
+            loads = [] if variant == "Backup" else TRAILER_LOADS.get(tname, [])
+            if tname == "CarretaBau":
+                loads = loads + ["Refrigeração"]
+            ts.append(fleet_trailer(tname, loads, kingpin, yaw))
+        objs.append({"name": "Carretas", "children": ts})
+    ui = freight_ui(jobs_n, companies_n, van, trailers)
+    for c in ui["children"][0]["children"]:  # the GPS menu guides to the map's places
+        if c["name"] == "GPSMenu":
+            for comp in c["components"]:
+                if comp["type"] == "AtivarGPS":
+                    comp["gps"] = "/GPS"
+            for b in c["children"]:
+                for comp in b.get("components", []):
+                    for ev in comp.get("onClick", []):
+                        site = ev["args"][0].rsplit("/", 1)[1]
+                        ev["args"] = [places[MAP_SITE.get(site, site)]["path"]]
+    objs.append(ui)
+    if trailers:
+        yard = places["PatioCarretas"]
+        objs += trailer_yard(origin=(yard["pos"][0], yard["pos"][1], yard["pos"][2]))
+    fc = {"type": variant, "Caminhão": "/PlayerVehicle", "TempoCarregamento": 5, "TempoTransferencia": 4,
+          "SomCaminhão": "/FreteSons/Carregamento", "Notificacao": "/FreteSons/Notificacao"}
+    flaps = {c.get("name") for c in (child(template(vehicle), "Cargo") or {}).get("children", [])}
+    for f_ in ("LameiroPQN", "LameiroGDE"):
+        if f_ in flaps:
+            fc[f_] = f"/PlayerVehicle/Cargo/{f_}"
+    if trailers:
+        fc["Cargas"] = "/Carretas"
+        fc["CaminhaoFisica"] = "/PlayerVehicle"
+        fc.update(SpeedEngVeh=0.85, EngineVeh=1.2, MassVeh=16000.0)
+        if variant == "FretesCarreta":
+            fc.update(MassRodo=16000, SpeedEngVehFimFrete=0.85, EngineVehFimFrete=0.7, MassVehRodoFimFrete=9000,
+                      MassVehFimFrete=9000.0)
+    objs.append({"name": "FreteSons", "children": [
+        {"name": "Carregamento", "components": [{"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": False, "volume": 0.5}]},
+        {"name": "Notificacao", "components": [{"type": "AudioSource", "clip": "indicator", "playOnAwake": False}]}]})
+    objs.append({"name": "Frete", "components": [fc]})
+    holder = {"type": payout, "MoneyUI": "/FreteUI/Canvas/Saldo/MoneyUI"}
+    for j in JOBS[: (20 if van else jobs_n)]:
+        holder[j[4]] = f"/FreteUI/Canvas/{DESTINATIONS[j[2]][3]}/{j[3]}"
+    objs.append({"name": "Pagamentos", "components": [holder]})
+    objs.append({"name": "Piloto", "components": [{"type": "RouteAutopilot", "enabled": False, "gps": "/GPS", "vehicle": "/PlayerVehicle"}]})
+    if trailers:
+        objs.append({"name": "EngateUI", "children": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 3}], "children": [
+            button("Engatar", "Engatar", size=(150, 50), color=(0.2, 0.3, 0.45, 0.9), font=20,
+                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Acoplar"}]) | {"position": [-560, -150, 0]},
+            button("Desengatar", "Desengatar", size=(150, 50), color=(0.45, 0.25, 0.2, 0.9), font=20,
+                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Desacoplar"}]) | {"position": [-560, -210, 0]}]}]})
+    desc = (f"{blurb} No mapa da carreira; variante {variant}, pagamentos {payout}. "
+            "Começa na porteira da Fazenda Corvelo.")
+    return {"description": desc, "objects": objs}
+
+
 def main():
     tt = load_testtrack()
     ground = ground_template()
@@ -620,8 +795,13 @@ def main():
     with open(os.path.join(OUT, "templates", "freight_ground.json"), "w", encoding="utf-8") as f:
         json.dump(ground, f, ensure_ascii=False, indent=1)
         f.write("\n")
+    places = map_places()
     for name in VARIANTS:
         with open(os.path.join(OUT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(map_scene(name, tt, places), f, ensure_ascii=False, indent=1)
+            f.write("\n")
+        # The same scene on the small freight ground: quick to load, for trying jobs and for the tests.
+        with open(os.path.join(OUT, "scenes", name + "Teste.json"), "w", encoding="utf-8") as f:
             json.dump(scene(name, tt), f, ensure_ascii=False, indent=1)
             f.write("\n")
 
