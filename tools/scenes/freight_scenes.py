@@ -709,7 +709,10 @@ def map_scene(name, testtrack, places):
     player["position"] = [start[0] + 6, start[1] - 1, start[2] + 4]
     objs.append(player)
     vehicle = VEHICLE[name]
-    truck = {"name": "PlayerVehicle", "template": vehicle, "position": start, "rotation": [0, yaw, 0]}
+    # The vehicle's cameras leave out the minimap's layers (8, 9), as the map's own scene has them.
+    cams = ["ChaseCamera", "CabCamera", "DriverCamera", "OrbitCamera", "OrbitFollowCamera", "WheelCamera", "RoadsideCamera"]
+    truck = {"name": "PlayerVehicle", "template": vehicle, "position": start, "rotation": [0, yaw, 0],
+             "set": {f"Presentation/Cameras/{c}:Camera.cullingMask": -769 for c in cams}}
     if vehicle == "fleet_van":
         have = {c.get("name") for c in child(template(vehicle), "Cargo").get("children", [])}
         truck["children"] = [{"name": "CargaExtra", "children": [
