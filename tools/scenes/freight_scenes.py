@@ -267,7 +267,7 @@ def freight_ui(jobs_n, companies_n, van, trailers):
             kids.append(button(act, "Ver fretes", size=(260, 50), pos=(0, -28)))
         else:
             kids.append(text("Aviso", "Sem fretes para este veículo", 20, pos=(0, -28), box=(520, 40), color=[0.85, 0.85, 0.85, 1]))
-        ui.append(panel(prompt, (0.5, 0.2), (560, 130), bg, kids))
+        ui.append(panel(prompt, (0.5, 0.38), (560, 130), bg, kids))
     # Boards.
     for i, c in enumerate(COMPANIES[:companies_n]):
         _, _, _, lista, _, _, _, _, title = c
@@ -292,7 +292,7 @@ def freight_ui(jobs_n, companies_n, van, trailers):
             kids.append(button(paybtn, f"Receber {money(pay)}  ·  {cargo}", size=(540, 56), pos=(0, h / 2 - 88 - 66 * k), active=False))
         if not mine:
             kids.append(text("Nada", "Nenhuma entrega aqui", 20, pos=(0, -20), box=(540, 40)))
-        ui.append(panel(canvas, (0.5, 0.22), (600, h), bg, kids))
+        ui.append(panel(canvas, (0.5, 0.45), (600, h), bg, kids))
     # Notices.
     ui.append(panel("AguardarCarregamento", (0.5, 0.86), (620, 70), [0.55, 0.38, 0.05, 0.92],
                     [text("Texto", "Aguarde: carregando a carga...", 28, stretch=True)]))
@@ -303,7 +303,7 @@ def freight_ui(jobs_n, companies_n, van, trailers):
                         [text("Texto", "+ " + money(v if van else t), 30, stretch=True)]))
     # Workshop notices (trailer scenes have workshop zones).
     for o in ("Oficina1", "Oficina2"):
-        ui.append(panel(f"Aviso{o}", (0.5, 0.2), (520, 90), bg, [text("Texto", "Oficina mecânica", 26, stretch=True)]))
+        ui.append(panel(f"Aviso{o}", (0.5, 0.38), (520, 90), bg, [text("Texto", "Oficina mecânica", 26, stretch=True)]))
     # GPS menu: the entries guide the player to a place.
     menu = [text("TextoEmpresas", "Empresas", 22, pos=(0, 300), box=(230, 30), color=[1, 0.85, 0.4, 1])]
     y = 268
@@ -421,7 +421,7 @@ def trailer_yard(origin=None):
         zones.append({"name": bay, "position": [x, y0, z0 + 6],
                       "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 6, 10]},
                                      {"type": "OffCanvas", "Canvas1": f"/PatioUI/Canvas/Engatar{btn}"}]})
-        panels.append(panel(f"Engatar{btn}", (0.5, 0.2), (520, 120), [0.06, 0.08, 0.1, 0.88],
+        panels.append(panel(f"Engatar{btn}", (0.5, 0.38), (520, 120), [0.06, 0.08, 0.1, 0.88],
                             [text("Titulo", label, 26, pos=(0, 28), box=(500, 36)),
                              button(btn, "Engatar esta carreta", size=(300, 50), pos=(0, -26))]))
     free_path = "/Patio/Carretas/CarretaLivre"
@@ -431,7 +431,7 @@ def trailer_yard(origin=None):
     zones.append({"name": "Oficina", "position": [x0, y0, z0 - 40],
                   "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 6, 10]},
                                  {"type": "OffCanvas", "Canvas1": "/PatioUI/Canvas/AvisoOficina"}]})
-    panels.append(panel("AvisoOficina", (0.5, 0.2), (520, 90), [0.06, 0.08, 0.1, 0.88],
+    panels.append(panel("AvisoOficina", (0.5, 0.38), (520, 90), [0.06, 0.08, 0.1, 0.88],
                         [text("Texto", "Oficina do pátio", 26, stretch=True)]))
     icon = mesh("Icone3D", [x0, y0 + 14, z0], [3, 3, 3], "#F08030", "Cube", rot=(45, 45, 0))
     escolha = {"type": "EscolhaCarreta", "Tora": "/PatioUI/Canvas/EngatarTora/Tora", "Bau": "/PatioUI/Canvas/EngatarBau/Bau",
