@@ -364,22 +364,25 @@ def inline_bitrem(path, position, yaw):
     b["position"] = list(position)
     b["rotation"] = [0, yaw, 0]
 
-    def fix(o, here):
+    def fix(o):
         for c in o.get("components", []):
-            if isinstance(c.get("connectedBody"), str):
-                c["connectedBody"] = f"{path}/{c['connectedBody']}"
-            for k in ("LuzFreio", "LuzPiscaDir", "LuzPiscaEsq"):  # the lamps sit below the body that has them
+            for k in ("connectedBody", "LuzFreio", "LuzPiscaDir", "LuzPiscaEsq", "CentroDaMassa", "Carreta"):
                 if isinstance(c.get(k), str):
-                    c[k] = f"{here}/{c[k]}"
+                    c[k] = f"{path}/{c[k]}"
+            for k in ("Rodas", "Colisor"):
+                if isinstance(c.get(k), list):
+                    c[k] = [f"{path}/{v}" for v in c[k]]
         for ch in o.get("children", []):
-            fix(ch, f"{here}/{ch.get('name')}")
-    fix(b, path)
+            fix(ch)
+    fix(b)
     front, rear = child(b, "CarretaBiTrem"), child(b, "CarretaBiTrem1")
-    front.setdefault("components", []).append(trailer_system(f"{path}/CarretaBiTrem", front))
+    if not has_system(front):
+        front.setdefault("components", []).append(trailer_system(f"{path}/CarretaBiTrem", front))
     front["components"].append({"type": "ConfigurableJoint", "enabled": False, "anchor": [0, 0, 0],
                                 "connectedAnchor": [0, 0.18, -1.775], "xMotion": "Locked", "yMotion": "Locked",
                                 "zMotion": "Locked"})
-    rear.setdefault("components", []).append(trailer_system(f"{path}/CarretaBiTrem1", rear))
+    if not has_system(rear):
+        rear.setdefault("components", []).append(trailer_system(f"{path}/CarretaBiTrem1", rear))
     return b
 
 
@@ -411,7 +414,7 @@ def trailer_yard(origin=None):
             body = template(tpl)
             path = f"/Patio/Carretas/{name}"
             parked.append({"name": name, "template": tpl, "position": kingpin, "rotation": [0, 0, 0],
-                           "components": [trailer_system(path, body),
+                           "components": ([] if has_system(body) else [trailer_system(path, body)]) + [
                                           {"type": "ConfigurableJoint", "enabled": False, "anchor": [0, 0, 0],
                                            "connectedAnchor": [0, 0.18, -1.775], "xMotion": "Locked",
                                            "yMotion": "Locked", "zMotion": "Locked"}]})
@@ -427,7 +430,8 @@ def trailer_yard(origin=None):
     free_path = "/Patio/Carretas/CarretaLivre"
     free_body = template("trailer_granel")
     parked.append({"name": "CarretaLivre", "template": "trailer_granel", "position": [x0 - side * 22, y0 + 1.35, z0 - 16],
-                   "rotation": [0, 90 if side > 0 else -90, 0], "components": [trailer_system(free_path, free_body)]})
+                   "rotation": [0, 90 if side > 0 else -90, 0],
+                   "components": [] if has_system(free_body) else [trailer_system(free_path, free_body)]})
     zones.append({"name": "Oficina", "position": [x0, y0, z0 - 40],
                   "components": [{"type": "BoxCollider", "isTrigger": True, "size": [10, 6, 10]},
                                  {"type": "OffCanvas", "Canvas1": "/PatioUI/Canvas/AvisoOficina"}]})
@@ -494,6 +498,10 @@ def body_mass(body):
     return 7000
 
 
+def has_system(body):
+    return any(c["type"] == "Sistema_Carreta" for c in body.get("components", []))
+
+
 def trailer_system(path, body):
     return {"type": "Sistema_Carreta", "PesoCarreta": body_mass(body), "CentroDaMassa": f"{path}/CentroDaMassa",
             "Torque": 0, "Freio": 9000, "Friccão": 250,
@@ -505,8 +513,8 @@ def fleet_trailer(name, loads, kingpin, yaw, parent="Carretas", active=False, jo
                   joint_enabled=True, fifth_wheel=(0, 0.18, -1.775)):
     path = f"/{parent}/{name}"
     body = template(TRAILER_TEMPLATE.get(name, "trailer_bau"))
-    comps = [trailer_system(path, body),
-             {"type": "ConfigurableJoint", "enabled": joint_enabled, "connectedBody": joint_to, "anchor": [0, 0, 0],
+    comps = [] if has_system(body) else [trailer_system(path, body)]
+    comps += [{"type": "ConfigurableJoint", "enabled": joint_enabled, "connectedBody": joint_to, "anchor": [0, 0, 0],
               "connectedAnchor": list(fifth_wheel), "xMotion": "Locked", "yMotion": "Locked", "zMotion": "Locked"}]
     kids = [{"name": l, "template": LOAD_TEMPLATE[l], "active": False} for l in loads]
     # A job's trailer is always hitched: its legs are up.
