@@ -337,9 +337,11 @@ void RodoSceneController::onFrame() {
 
 void RodoSceneController::readInput(float dt) {
     const SensibilityControlsMobile& sens = sensitivityOfMobileControls;
+    verticalInputIsAnalog = false;
     switch (selectControls) {
         case ControlType::windows:
             verticalInput = Mathf::Clamp(Input::GetAxis(_verticalInput), -1.0f, 1.0f);
+            verticalInputIsAnalog = Input::GetAxisIsAnalog(_verticalInput);
             horizontalInput = Mathf::Clamp(Input::GetAxis(_horizontalInput), -1.0f, 1.0f);
             mouseXInput = Input::GetAxis(_mouseXInput);
             mouseYInput = Input::GetAxis(_mouseYInput);

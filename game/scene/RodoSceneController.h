@@ -71,6 +71,7 @@ class RodoSceneController : public VehicleSceneLink {
     float mouseXInput = 0.0f;
     float mouseYInput = 0.0f;
     float mouseScrollWheelInput = 0.0f;
+    bool verticalInputIsAnalog = false;  // the keyboard scheme's throttle axis is read from a stick
 
     bool blockedInteraction = false;      // enter/exit locked for 0.7 s after each enter or exit
     bool enterAndExitBoolMobile = false;  // a touch enter/exit request waiting for the next frame step

@@ -26,6 +26,7 @@ void RodoSceneController::SetCurrentVehicleInputs() {
     RodoVehicleController* v = vehicleCode;
     if (!v || v->_vehicleState != State::isPlayer) return;
     v->verticalInput = verticalInput;
+    v->analogPedal = verticalInputIsAnalog;
     v->horizontalInput = horizontalInput;
     v->mouseXInput = mouseXInput;
     v->mouseYInput = mouseYInput;

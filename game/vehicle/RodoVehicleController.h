@@ -84,6 +84,10 @@ class RodoVehicleController : public engine::Component {
     float mouseXInput = 0;
     float mouseYInput = 0;
     float mouseScrollWheelInput = 0;
+    // verticalInput comes from an analog control (a controller's stick) rather than keys or touch
+    // buttons: the player's pedal then counts from the first few per cent of travel, as the automatic
+    // driver's does, instead of the keys' thresholds.
+    bool analogPedal = false;
 
     // ---- flags
     bool _error = false;

@@ -35,6 +35,7 @@ void RodoVehicleController::Brakes() {
     in.handBrakeTrue = handBrakeTrue;
     in.gear = currentGear;
     in.verticalInput = verticalInput;
+    in.analogPedal = analogPedal;
     in.mediumRPM = mediumRPM;
     in.KMh = KMh;
     in.allMainWheelsGrounded =

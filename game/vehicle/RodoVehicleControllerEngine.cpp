@@ -104,7 +104,8 @@ void RodoVehicleController::AutomaticGears() {
     in.verticalInput = verticalInput;
     in.mediumRPM = mediumRPM;
     in.KMh = KMh;
-    in.keyboardScheme = _sceneController ? _sceneController->keyboardSchemeActive() : true;
+    // A stick under the keyboard scheme is a pedal like the touch ones and takes their threshold.
+    in.keyboardScheme = (_sceneController ? _sceneController->keyboardSchemeActive() : true) && !analogPedal;
     in.threshold = laws::automaticPedalThreshold(_vehicleState == ControlState::isAI, in.keyboardScheme);
     in.changinGearsAuto = changinGearsAuto;
     const laws::AutoGearsResult r = laws::automaticGears(_vehicleTorque, in);

@@ -191,7 +191,9 @@ BrakeSums brakeSums(const VehicleBrakesClass& brakes, const BrakeInput& in) {
     BrakeSums r;
     r.sumHandBrake = (brakes.handBrakeLock ? h * 1000.0f : h) * F * M * 2.0f;
     r.sumFootBrake = p * F * M;
-    const float holdLimit = in.driver == Driver::AI ? 0.05f : 0.5f;
+    // Keys jump to full travel, so half of it is a clear "go"; an analog pedal is meant from its first
+    // few per cent, as the automatic driver's is.
+    const float holdLimit = in.driver == Driver::AI || in.analogPedal ? 0.05f : 0.5f;
     if (driven && brakes.brakingWithLowRpm && in.allMainWheelsGrounded && std::fabs(in.mediumRPM) < 15.0f &&
         std::fabs(v) < holdLimit && r.sumFootBrake + r.sumHandBrake < 100.0f && !in.handBrakeTrue) {
         r.brakingAuto = true;

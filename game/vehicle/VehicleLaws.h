@@ -76,6 +76,7 @@ struct BrakeInput {
     bool handBrakeTrue = false;
     int gear = 0;
     float verticalInput = 0;
+    bool analogPedal = false;  // the player's pedal is a stick: the standstill hold lets go at 0.05
     float mediumRPM = 0;
     float KMh = 0;
     bool allMainWheelsGrounded = false;

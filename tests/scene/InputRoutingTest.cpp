@@ -120,6 +120,34 @@ TEST_F(DrivingFixture, StartKeyStopsAndStartsTheEngine) {
     EXPECT_TRUE(v->theEngineIsRunning);
 }
 
+// A controller's stick under the keyboard scheme is a pedal: a third of its travel pulls the truck away,
+// where the same value standing in for keys (an override, as input scripts give) leaves it held.
+TEST_F(DrivingFixture, AControllerStickMovesTheVehicleFromPartTravelAndKeysKeepTheirThresholds) {
+    seconds(v->_vehicleSettings.delayToStartTheEngine + 0.5f);
+    ASSERT_TRUE(v->theEngineIsRunning);
+    engine::Input& in = *engine::Input::instance();
+
+    ASSERT_TRUE(in.setAxisOverride("Vertical", 0.3f));
+    seconds(3);
+    EXPECT_FALSE(v->analogPedal);
+    EXPECT_TRUE(v->brakingAuto);
+    EXPECT_LT(v->KMh, 0.5f);
+    in.setAxisOverride("Vertical", std::nullopt);
+
+    in.setJoystickAxis(1, -0.3f);  // the stick reports forward as negative
+    seconds(3);
+    EXPECT_NEAR(v->verticalInput, 0.3f, 1e-5f);
+    EXPECT_TRUE(v->analogPedal);
+    EXPECT_FALSE(v->brakingAuto);
+    EXPECT_GT(v->KMh, 3.0f);
+
+    // Keys pressed while the stick rests take over, and with them the keys' thresholds.
+    in.setJoystickAxis(1, -0.1f);  // inside the stick's dead zone
+    hold(KeyCode::W, true);
+    EXPECT_FALSE(v->analogPedal);
+    hold(KeyCode::W, false);
+}
+
 TEST_F(DrivingFixture, TouchSchemeWithAutomaticGearsReleasesTheHandBrakeEveryFrame) {
     sc().selectControls = game::RodoSceneController::ControlType::mobileButton;
     v->handBrakeTrue = true;

@@ -105,6 +105,10 @@ float Input::GetAxisRaw(std::string_view name) {
     Input* in = instance();
     return in ? in->axis(name, true) : 0.0f;
 }
+bool Input::GetAxisIsAnalog(std::string_view name) {
+    Input* in = instance();
+    return in && in->axisIsAnalog(name);
+}
 namespace {
 KeyCode mouseKey(int button) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
@@ -320,6 +324,22 @@ float Input::axis(std::string_view name, bool raw) const {
         }
     }
     return best;
+}
+
+bool Input::axisIsAnalog(std::string_view name) const {
+    if (!overrides_.empty() && overrides_.count(std::string(name))) return false;
+    // The same choice as axis(): the entry with the largest magnitude gives the value.
+    float best = 0;
+    bool analog = false;
+    for (size_t i = 0; i < settings.axes.size(); ++i) {
+        if (settings.axes[i].name != name) continue;
+        const float v = entryValue(i, false);
+        if (std::fabs(v) > std::fabs(best)) {
+            best = v;
+            analog = settings.axes[i].type == AxisType::JoystickAxis;
+        }
+    }
+    return analog;
 }
 
 void Input::updateAxes(float dt) {

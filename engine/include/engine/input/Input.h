@@ -70,6 +70,9 @@ class Input : public System {
     static float GetAxis(std::string_view name);
     // Keyboard axes without smoothing: -1, 0 or 1.
     static float GetAxisRaw(std::string_view name);
+    // True while GetAxis(name) reads a controller stick (an analog control) rather than keys; false for
+    // an axis held by setAxisOverride, which stands in for keys.
+    static bool GetAxisIsAnalog(std::string_view name);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
@@ -118,6 +121,7 @@ class Input : public System {
     bool keyDown(KeyCode k) const { return down_[index(k)]; }
     bool keyUp(KeyCode k) const { return up_[index(k)]; }
     float axis(std::string_view name, bool raw) const;
+    bool axisIsAnalog(std::string_view name) const;
     bool hasAxis(std::string_view name) const;
     const std::vector<PointerSample>& pointers() const { return pointers_; }
     Vector2 mouse() const { return mousePosition_; }
