@@ -61,6 +61,9 @@ struct World {
         }
         auto* c = v->GetComponent<RodoVehicleController>();
         if (bare) {
+            // Destroy waits for the end of the frame; switched off now, the controller never steps, so
+            // it cannot zero the torque set below on the wheels it drives.
+            c->setEnabled(false);
             auto* rb = v->GetComponent<Rigidbody>();
             rb->mass = static_cast<float>(c->_vehicleSettings.vehicleMass);
             for (WheelCollider* wc : v->GetComponentsInChildren<WheelCollider>()) {
