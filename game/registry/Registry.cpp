@@ -17,6 +17,7 @@
 #include "game/maps/MapTypes.h"
 #include "game/presentation/PresentationEffectsTypes.h"
 #include "game/presentation/PresentationTypes.h"
+#include "game/road/RoadTypes.h"
 #include "game/scene/SceneTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/ui/UiTypes.h"
@@ -43,6 +44,7 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     registerAutopilotTypes(rt.types());
     registerEconomyTypes(rt.types());
     registerFreightTypes(rt.types());
+    registerRoadTypes(rt.types());
     registerUiTypes(rt.types());
     registerServiceTypes(rt.types());
     installServices(rt, windowed);
