@@ -239,11 +239,18 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
         }
         rt.addSceneOverride(address, parseSetValue(text));
     }
+    // Objects made at start do not exist when the file is read: those settings wait for the first frame.
+    rt.holdMissingSceneOverrides(true);
 
     std::vector<std::string> loadErrors = rt.loadSceneNow(o.scene);
     if (!loadErrors.empty()) {
         err << "rodovia: scene \"" << o.scene << "\" has errors:\n";
         for (auto& e : loadErrors) err << "  " << e << "\n";
+        return 2;
+    }
+    // Objects made while the scene switched on (awake) take theirs before the first frame.
+    if (std::vector<std::string> setErrors = rt.applyHeldSceneOverrides(false); !setErrors.empty()) {
+        for (auto& e : setErrors) err << "rodovia: " << e << "\n";
         return 2;
     }
 
@@ -297,6 +304,10 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
         // Watched addresses resolve once the first frame has run: objects made at start (a vehicle's sound
         // sources, its door markers) exist only from then on. One that does not resolve now is an error.
         if (frame == 0) {
+            if (std::vector<std::string> setErrors = rt.applyHeldSceneOverrides(true); !setErrors.empty()) {
+                for (auto& e : setErrors) err << "rodovia: " << e << "\n";
+                return 2;
+            }
             for (const engine::Address& a : watches) {
                 engine::Json v;
                 if (!a.read(rt, v, error)) {

@@ -72,6 +72,30 @@ TEST(Runner, WatchesResolveAfterStartAndAMissingOneIsReportedOnce) {
     EXPECT_EQ(r.out.find("--watch Truck/Nada", first + 1), std::string::npos) << r.out;
 }
 
+// --set reaches objects made at start too; one whose object never appears is one error, exit 2.
+TEST(Runner, SetsResolveAfterStartAndAMissingOneIsReportedOnce) {
+    auto r = e2e::run(
+        "--headless --scene TestTrack --frames 3 --set 'Truck/Sound of engine:AudioSource.maxDistance=123' "
+        "--watch 'Truck/Sound of engine:AudioSource.maxDistance' --telemetry -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("{")) continue;
+        ++n;
+        EXPECT_EQ(json::parse(line)["values"]["Truck/Sound of engine:AudioSource.maxDistance"], 123) << line;
+    }
+    EXPECT_EQ(n, 3);
+    r = e2e::run("--headless --scene TestTrack --frames 3 --set Truck/Nada:AudioSource.maxDistance=1");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("no object \"Truck/Nada\""), std::string::npos) << r.out;
+    std::istringstream err(r.out);
+    int mentions = 0;
+    while (std::getline(err, line)) mentions += line.find("Truck/Nada") != std::string::npos;
+    EXPECT_EQ(mentions, 1) << r.out;
+}
+
 TEST(Runner, BadArgumentsAndDataExitWithTwoNamingTheProblem) {
     auto dir = e2e::tempDir("badargs");
     std::ofstream(dir / "bad.json") << R"([{"t":1,"call":"Turntable:Spinner"}])";

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Internal.h"
+#include "engine/core/Address.h"
 #include "engine/store/PrefStore.h"
 
 namespace engine {
@@ -634,6 +635,33 @@ bool Runtime::LoadScene(const std::string& name) {
 
 void Runtime::addSceneOverride(std::string address, Json value) {
     overrides_.emplace_back(std::move(address), std::move(value));
+}
+
+std::vector<std::string> Runtime::applyHeldSceneOverrides(bool last) {
+    std::vector<std::string> errors;
+    std::vector<std::pair<std::string, Json>> still;
+    for (auto& [text, value] : heldOverrides_) {
+        Address a;
+        std::string error;
+        Address::parse(text, a, error);  // it parsed when it was held
+        if (!findByPath(a.objectPath, true)) {
+            if (last)
+                errors.push_back("--set " + text + ": no object \"" + a.objectPath + "\" in the scene");
+            else
+                still.emplace_back(std::move(text), std::move(value));
+            continue;
+        }
+        LoadContext ctx;
+        ctx.file = "--set";
+        ctx.objectPath = a.objectPath;
+        // References in the value are paths, bound against the live scene.
+        a.write(*this, nullptr, value, ctx);
+        if (!ctx.fixups.empty()) resolveFixupsNow(ctx, 0);
+        for (auto& e : ctx.errors) errors.push_back(e);
+    }
+    heldOverrides_ = std::move(still);
+    if (last) holdMissingOverrides_ = false;
+    return errors;
 }
 
 void Runtime::unloadScene() {

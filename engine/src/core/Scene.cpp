@@ -378,7 +378,9 @@ void SceneBuilder::applyOverrides(LoadContext& ctx,
         }
         GameObject* target = lookup(a.objectPath, nullptr);
         if (!target) {
-            if (strict)
+            if (rt_.holdMissingOverrides_)
+                rt_.heldOverrides_.emplace_back(text, value);
+            else if (strict)
                 ctx.errors.push_back("--set " + text + ": no object \"" + a.objectPath + "\" in the scene");
             continue;
         }

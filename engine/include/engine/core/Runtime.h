@@ -171,6 +171,12 @@ class Runtime {
     // Scene data overrides ("Path:Component.field" = value) applied on every load before anything is created.
     void addSceneOverride(std::string address, Json value);
     const std::vector<std::pair<std::string, Json>>& sceneOverrides() const { return overrides_; }
+    // While holding, an override whose object the loaded file does not build (one made at start, such as
+    // a vehicle's sound source) is kept back instead of being an error. applyHeldSceneOverrides writes
+    // those whose objects exist now; with `last`, the rest are errors and holding ends. The errors are
+    // returned, not logged.
+    void holdMissingSceneOverrides(bool hold) { holdMissingOverrides_ = hold; }
+    std::vector<std::string> applyHeldSceneOverrides(bool last);
 
     // ---- frame loop
     void frame(float deltaTime);
@@ -268,6 +274,8 @@ class Runtime {
     std::vector<std::pair<GameObject*, double>> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::pair<std::string, Json>> overrides_;
+    std::vector<std::pair<std::string, Json>> heldOverrides_;
+    bool holdMissingOverrides_ = false;
     std::map<std::string, Json> templateCache_;
     std::string sceneName_;
     std::string pendingScene_;
