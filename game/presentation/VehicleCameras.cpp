@@ -12,7 +12,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "game/presentation/PresentationChain.h"
 #include "game/vehicle/VehicleSceneLink.h"
 
 namespace game {
@@ -47,21 +46,8 @@ bool isOrbital(Kind k) {
 // ---------------------------------------------------------------------------------------------------------
 // Joining the vehicle.
 
-void VehicleCameras::onCreate() {
-    vehicle_ = GetComponentInParent<RodoVehicleController>();
-    if (!vehicle_) {
-        switchOffForSetUp(
-            "VehicleCameras must sit on a vehicle (an object with RodoVehicleController "
-            "or below one); its cameras are not driven.");
-        return;
-    }
-    PresentationChain::attach(*vehicle_, this);
-}
-
-void VehicleCameras::onDestroy() {
-    if (vehicle_ && !vehicle_->isDestroyed()) PresentationChain::detach(*vehicle_, this);
-    vehicle_ = nullptr;
-}
+VehicleCameras::VehicleCameras()
+    : VehiclePresentationPart("VehicleCameras", Seat::OnOrBelowVehicle, "its cameras are not driven.") {}
 
 bool VehicleCameras::validIndex(int i) const {
     return vehicle_ && i >= 0 && i < vehicle_->cameraCount() &&

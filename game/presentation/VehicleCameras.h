@@ -10,15 +10,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/PresentationRecords.h"
 #include "game/vehicle/RodoVehicleController.h"
-#include "game/vehicle/VehiclePresentation.h"
 
 namespace game {
 
-class VehicleCameras : public engine::Component, public VehiclePresentation {
+class VehicleCameras : public VehiclePresentationPart {
     RV_COMPONENT(VehicleCameras)
   public:
+    VehicleCameras();
+
     // ---- per-vehicle camera state (one array element per camera, allocated by SetCameras)
     bool changeDistance = false;
     bool orbitalOn = false;
@@ -46,7 +48,6 @@ class VehicleCameras : public engine::Component, public VehiclePresentation {
     float yIncrementFrstPerson = 0;
     int shakeCount = 0;  // jolts started since the scene loaded
 
-    RodoVehicleController* vehicle() const { return vehicle_; }
     // Index of the active camera, or -1.
     int activeCamera() const;
     // The target point T the cameras look at, orbit and follow.
@@ -69,8 +70,6 @@ class VehicleCameras : public engine::Component, public VehiclePresentation {
     void setUpCameras(RodoVehicleController& v) override;
     void cameras(RodoVehicleController& v) override;
 
-    void onCreate() override;
-    void onDestroy() override;
     void onCollisionEnter(const engine::Collision& c) override;
 
   private:
@@ -89,8 +88,6 @@ class VehicleCameras : public engine::Component, public VehiclePresentation {
     engine::Vector3 bodyVelocity() const;
     engine::Vector3 bodyAngularVelocity() const;
     bool validIndex(int i) const;
-
-    RodoVehicleController* vehicle_ = nullptr;
 };
 
 RV_DESCRIBE(VehicleCameras) {

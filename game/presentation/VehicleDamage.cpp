@@ -7,7 +7,6 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
-#include "game/presentation/PresentationChain.h"
 #include "game/presentation/VehicleSounds.h"
 
 namespace game {
@@ -15,20 +14,12 @@ namespace game {
 using engine::Vector3;
 using engine::Mathf::Clamp;
 
-void VehicleDamage::onCreate() {
-    vehicle_ = GetComponent<RodoVehicleController>();
-    if (!vehicle_) {
-        switchOffForSetUp("VehicleDamage must sit next to a RodoVehicleController; impacts do no harm.");
-        return;
-    }
-    PresentationChain::attach(*vehicle_, this);
-    // The vehicle may have been switched on before this part joined it.
-    if (vehicle_->isActiveAndEnabled() && !vehicle_->_error) KeepRestShapes();
-}
+VehicleDamage::VehicleDamage()
+    : VehiclePresentationPart("VehicleDamage", Seat::NextToVehicle, "impacts do no harm.") {}
 
-void VehicleDamage::onDestroy() {
-    if (vehicle_ && !vehicle_->isDestroyed()) PresentationChain::detach(*vehicle_, this);
-    vehicle_ = nullptr;
+// The vehicle may have been switched on before this part joined it.
+void VehicleDamage::onJoined() {
+    if (vehicle_->isActiveAndEnabled() && !vehicle_->_error) KeepRestShapes();
 }
 
 void VehicleDamage::keepRestMeshes(RodoVehicleController& v) {

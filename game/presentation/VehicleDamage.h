@@ -10,8 +10,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/RodoVehicleController.h"
-#include "game/vehicle/VehiclePresentation.h"
 
 namespace engine {
 class MeshFilter;
@@ -19,9 +19,11 @@ class MeshFilter;
 
 namespace game {
 
-class VehicleDamage : public engine::Component, public VehiclePresentation {
+class VehicleDamage : public VehiclePresentationPart {
     RV_COMPONENT(VehicleDamage)
   public:
+    VehicleDamage();
+
     int dentsMade = 0;  // dent steps that pushed vertices, since the scene loaded
 
     // Handles one contact begin of the body (also called directly by tests and tools).
@@ -36,20 +38,16 @@ class VehicleDamage : public engine::Component, public VehiclePresentation {
     void RestoreRestShapes();
     const std::vector<std::vector<engine::Vector3>>& rodo_originalMeshes() const { return originalMeshes_; }
 
-    RodoVehicleController* vehicle() const { return vehicle_; }
-
     // ---- the vehicle's seams
     void keepRestMeshes(RodoVehicleController& v) override;
     void restoreRestMeshes(RodoVehicleController& v) override;
     void damage(RodoVehicleController& v) override;
 
-    void onCreate() override;
-    void onDestroy() override;
     void onCollisionEnter(const engine::Collision& c) override;
 
   private:
+    void onJoined() override;
     engine::MeshFilter* filterOf(engine::GameObject* o) const;
-    RodoVehicleController* vehicle_ = nullptr;
     std::vector<std::vector<engine::Vector3>> originalMeshes_;
     std::vector<engine::Vector3> scratch_;
 };

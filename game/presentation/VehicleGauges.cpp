@@ -4,7 +4,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/Text.h"
-#include "game/presentation/PresentationChain.h"
 #include "game/presentation/RodoVSGauges.h"
 
 namespace game {
@@ -31,21 +30,8 @@ void turn(engine::GameObject* needle, const engine::Vector3& start, Axis axis, f
 
 }  // namespace
 
-void VehicleGauges::onCreate() {
-    vehicle_ = GetComponentInParent<RodoVehicleController>();
-    if (!vehicle_) {
-        switchOffForSetUp(
-            "VehicleGauges must sit on a vehicle (an object with RodoVehicleController or "
-            "below one); its gauges stay still.");
-        return;
-    }
-    PresentationChain::attach(*vehicle_, this);
-}
-
-void VehicleGauges::onDestroy() {
-    if (vehicle_ && !vehicle_->isDestroyed()) PresentationChain::detach(*vehicle_, this);
-    vehicle_ = nullptr;
-}
+VehicleGauges::VehicleGauges()
+    : VehiclePresentationPart("VehicleGauges", Seat::OnOrBelowVehicle, "its gauges stay still.") {}
 
 RodoVSGauges* VehicleGauges::panel() const {
     engine::GameObject* o = vehicle_ ? vehicle_->_speedometer._speedometerModel1.canvas_Gauges : nullptr;

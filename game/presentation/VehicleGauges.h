@@ -7,23 +7,24 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/RodoVehicleController.h"
-#include "game/vehicle/VehiclePresentation.h"
 
 namespace game {
 
 class RodoVSGauges;
 
-class VehicleGauges : public engine::Component, public VehiclePresentation {
+class VehicleGauges : public VehiclePresentationPart {
     RV_COMPONENT(VehicleGauges)
   public:
+    VehicleGauges();
+
     // Smoothed fractions of full scale, one pair per model.
     float speedFactorSpeedometerModel1 = 0;
     float rpmFactorSpeedometerModel1 = 0;
     float speedFactorSpeedometerModel2 = 0;
     float rpmFactorSpeedometerModel2 = 0;
 
-    RodoVehicleController* vehicle() const { return vehicle_; }
     RodoVSGauges* panel() const;
 
     void SpeedometerAndOthers();
@@ -31,17 +32,12 @@ class VehicleGauges : public engine::Component, public VehiclePresentation {
     void setUpGauges(RodoVehicleController& v) override;
     void gauges(RodoVehicleController& v) override;
 
-    void onCreate() override;
-    void onDestroy() override;
-
   private:
     void model1(float dt);
     void model2(float dt);
     float speedTarget() const;
     float rpmTarget() const;
     float emptiness() const;
-
-    RodoVehicleController* vehicle_ = nullptr;
 };
 
 RV_DESCRIBE(VehicleGauges) {

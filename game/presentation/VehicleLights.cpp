@@ -5,7 +5,6 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Light.h"
-#include "game/presentation/PresentationChain.h"
 #include "game/vehicle/VehicleCommands.h"
 
 namespace game {
@@ -54,21 +53,8 @@ bool driven(const RodoVehicleController& v) {
 // ---------------------------------------------------------------------------------------------------------
 // Joining the vehicle.
 
-void VehicleLights::onCreate() {
-    vehicle_ = GetComponent<RodoVehicleController>();
-    if (!vehicle_) {
-        switchOffForSetUp(
-            "VehicleLights must sit next to a RodoVehicleController; its lights are not "
-            "driven.");
-        return;
-    }
-    PresentationChain::attach(*vehicle_, this);
-}
-
-void VehicleLights::onDestroy() {
-    if (vehicle_ && !vehicle_->isDestroyed()) PresentationChain::detach(*vehicle_, this);
-    vehicle_ = nullptr;
-}
+VehicleLights::VehicleLights()
+    : VehiclePresentationPart("VehicleLights", Seat::NextToVehicle, "its lights are not driven.") {}
 
 void VehicleLights::disableAllLights(RodoVehicleController& v) {
     if (&v == vehicle_) DisableAllLightsOnStart();

@@ -10,8 +10,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderFrame.h"
+#include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/RodoVehicleController.h"
-#include "game/vehicle/VehiclePresentation.h"
 
 namespace engine {
 class Light;
@@ -19,9 +19,11 @@ class Light;
 
 namespace game {
 
-class VehicleLights : public engine::Component, public VehiclePresentation {
+class VehicleLights : public VehiclePresentationPart {
     RV_COMPONENT(VehicleLights)
   public:
+    VehicleLights();
+
     // ---- the vehicle commands for an automatic driver, only while it is allowed and in control
     void AIMainLights();
     void AIHeadLights();
@@ -41,19 +43,13 @@ class VehicleLights : public engine::Component, public VehiclePresentation {
     // Rises from 0 to `peak` and back, at `speed` units per second (the blink and beacon pulse).
     static float TriangleWave(float t, float speed, float peak);
 
-    RodoVehicleController* vehicle() const { return vehicle_; }
-
     // ---- the vehicle's seams
     void disableAllLights(RodoVehicleController& v) override;
     void setUpLights(RodoVehicleController& v) override;
     void lights(RodoVehicleController& v) override;
 
-    void onCreate() override;
-    void onDestroy() override;
-
   private:
     bool aiInControl() const;
-    RodoVehicleController* vehicle_ = nullptr;
 };
 
 RV_DESCRIBE(VehicleLights) {

@@ -5,7 +5,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/presentation/PresentationChain.h"
 #include "game/presentation/SurfaceMatch.h"
 
 namespace game {
@@ -28,19 +27,8 @@ void emit(ParticleSystem* p, bool on, float rate) {
 
 }  // namespace
 
-void VehicleParticles::onCreate() {
-    vehicle_ = GetComponent<RodoVehicleController>();
-    if (!vehicle_) {
-        switchOffForSetUp("VehicleParticles must sit next to a RodoVehicleController; no smoke or dust.");
-        return;
-    }
-    PresentationChain::attach(*vehicle_, this);
-}
-
-void VehicleParticles::onDestroy() {
-    if (vehicle_ && !vehicle_->isDestroyed()) PresentationChain::detach(*vehicle_, this);
-    vehicle_ = nullptr;
-}
+VehicleParticles::VehicleParticles()
+    : VehiclePresentationPart("VehicleParticles", Seat::NextToVehicle, "no smoke or dust.") {}
 
 void VehicleParticles::setUpParticles(RodoVehicleController& v) {
     if (&v == vehicle_) DisableParticles();

@@ -6,28 +6,24 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/RodoVehicleController.h"
-#include "game/vehicle/VehiclePresentation.h"
 
 namespace game {
 
-class VehicleParticles : public engine::Component, public VehiclePresentation {
+class VehicleParticles : public VehiclePresentationPart {
     RV_COMPONENT(VehicleParticles)
   public:
+    VehicleParticles();
+
     void DisableParticles();
     void ParticlesEmitter();
-
-    RodoVehicleController* vehicle() const { return vehicle_; }
 
     // ---- the vehicle's seams
     void setUpParticles(RodoVehicleController& v) override;
     void particles(RodoVehicleController& v) override;
 
-    void onCreate() override;
-    void onDestroy() override;
-
   private:
-    RodoVehicleController* vehicle_ = nullptr;
 };
 
 RV_DESCRIBE(VehicleParticles) {

@@ -10,7 +10,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
-#include "game/presentation/PresentationChain.h"
 #include "game/presentation/SurfaceMatch.h"
 #include "game/vehicle/VehicleSceneLink.h"
 
@@ -22,19 +21,8 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::Mathf::Clamp;
 
-void VehicleSkidMarks::onCreate() {
-    vehicle_ = GetComponent<RodoVehicleController>();
-    if (!vehicle_) {
-        switchOffForSetUp("VehicleSkidMarks must sit next to a RodoVehicleController; no tyre marks.");
-        return;
-    }
-    PresentationChain::attach(*vehicle_, this);
-}
-
-void VehicleSkidMarks::onDestroy() {
-    if (vehicle_ && !vehicle_->isDestroyed()) PresentationChain::detach(*vehicle_, this);
-    vehicle_ = nullptr;
-}
+VehicleSkidMarks::VehicleSkidMarks()
+    : VehiclePresentationPart("VehicleSkidMarks", Seat::NextToVehicle, "no tyre marks.") {}
 
 void VehicleSkidMarks::setUpSkidMarkBuffers(RodoVehicleController& v) {
     if (&v != vehicle_) return;

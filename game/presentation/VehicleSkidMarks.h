@@ -15,14 +15,16 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
+#include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/RodoVehicleController.h"
-#include "game/vehicle/VehiclePresentation.h"
 
 namespace game {
 
-class VehicleSkidMarks : public engine::Component, public VehiclePresentation {
+class VehicleSkidMarks : public VehiclePresentationPart {
     RV_COMPONENT(VehicleSkidMarks)
   public:
+    VehicleSkidMarks();
+
     // Vertices per wheel for a trail length setting, or `current` for a value outside the list.
     static int CacheSizeFor(VehicleSkidMarksClass::SizeEnum size, int current);
     // (i + n) mod n for a list of n > 0 elements (i itself for n = 0): any i ≥ −n lands in the list.
@@ -41,19 +43,14 @@ class VehicleSkidMarks : public engine::Component, public VehiclePresentation {
     const std::shared_ptr<engine::Material>& material() const { return material_; }
     // The mark mesh of a wheel (the mesh of its `rendSKDmarks` object), or null.
     engine::Mesh* meshOf(const WheelClass& wheel) const;
-    RodoVehicleController* vehicle() const { return vehicle_; }
 
     // ---- the vehicle's seams
     void setUpSkidMarkBuffers(RodoVehicleController& v) override;
     void setUpSkidMarks(RodoVehicleController& v) override;
     void skidMarks(RodoVehicleController& v) override;
 
-    void onCreate() override;
-    void onDestroy() override;
-
   private:
     std::vector<WheelClass*> wheels() const;
-    RodoVehicleController* vehicle_ = nullptr;
     std::shared_ptr<engine::Material> material_;
     std::map<const engine::Mesh*, int> currentIndexes_;
     std::vector<int> triScratch_;

@@ -6,7 +6,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "game/presentation/PresentationChain.h"
 #include "game/presentation/SurfaceMatch.h"
 
 namespace game {
@@ -41,25 +40,12 @@ void stop(AudioSource* s) {
 // ---------------------------------------------------------------------------------------------------------
 // Joining the vehicle.
 
-void VehicleSounds::onCreate() {
-    vehicle_ = GetComponent<RodoVehicleController>();
-    if (!vehicle_) {
-        switchOffForSetUp(
-            "VehicleSounds must sit next to a RodoVehicleController; the vehicle stays "
-            "silent.");
-        return;
-    }
-    PresentationChain::attach(*vehicle_, this);
-}
+VehicleSounds::VehicleSounds()
+    : VehiclePresentationPart("VehicleSounds", Seat::NextToVehicle, "the vehicle stays silent.") {}
 
 // Switching the object off ended any honk timer with it.
 void VehicleSounds::onEnable() {
     hornTimer_ = false;
-}
-
-void VehicleSounds::onDestroy() {
-    if (vehicle_ && !vehicle_->isDestroyed()) PresentationChain::detach(*vehicle_, this);
-    vehicle_ = nullptr;
 }
 
 void VehicleSounds::setUpSounds(RodoVehicleController& v) {

@@ -14,14 +14,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/RodoVehicleController.h"
-#include "game/vehicle/VehiclePresentation.h"
 
 namespace game {
 
-class VehicleSounds : public engine::Component, public VehiclePresentation {
+class VehicleSounds : public VehiclePresentationPart {
     RV_COMPONENT(VehicleSounds)
   public:
+    VehicleSounds();
+
     // ---- the sources, created by the set-up (null where the clip is missing)
     engine::AudioSource* engineSoundAUD = nullptr;
     engine::AudioSource* flashingSoundAUD = nullptr;
@@ -62,8 +64,6 @@ class VehicleSounds : public engine::Component, public VehiclePresentation {
     // The impact of an accepted collision: a random clip of `collisionSounds`, once.
     void PlayImpactSound();
 
-    RodoVehicleController* vehicle() const { return vehicle_; }
-
     // ---- the vehicle's seams
     void setUpSounds(RodoVehicleController& v) override;
     void sounds(RodoVehicleController& v) override;
@@ -72,16 +72,13 @@ class VehicleSounds : public engine::Component, public VehiclePresentation {
     bool turboWhistlePlaying(const RodoVehicleController& v) const override;
     void playTurboWhistle(RodoVehicleController& v) override;
 
-    void onCreate() override;
     void onEnable() override;
-    void onDestroy() override;
 
   private:
     engine::Coroutine TimeHornSound(float seconds);
     std::vector<WheelClass*> wheels() const;
     float wheelHeight(const WheelClass& w) const;
     engine::AudioSource* turbo() const;
-    RodoVehicleController* vehicle_ = nullptr;
     bool hornTimer_ = false;  // a honk's clip length has not passed yet
     std::vector<WheelClass*> thumpWheels_;
     std::vector<float> thumpThreshold_;

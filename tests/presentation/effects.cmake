@@ -5,4 +5,5 @@ rodovia_test(test_presentation_effects
     ${CMAKE_CURRENT_LIST_DIR}/effects_SoundsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/effects_DamageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/effects_SkidMarksTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/effects_PartsTest.cpp
   DEPS rodovia_presentation_effects rodovia_presentation)
