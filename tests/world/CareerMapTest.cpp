@@ -187,6 +187,37 @@ TEST_F(CareerMap, EveryCompanyReachesEveryDestinationAndFuelStationByRoad) {
     EXPECT_GT(longest, 6000.0);
 }
 
+TEST_F(CareerMap, TollsCamerasAndPumpsCarryTheirRules) {
+    auto component = [&](const std::string& name, const std::string& type) -> json {
+        const Placed* p = find(name);
+        if (!p) return nullptr;
+        for (const json& c : p->object->value("components", json::array()))
+            if (c.value("type", "") == type) return c;
+        return nullptr;
+    };
+    for (const char* plaza : {"PedagioSul", "PedagioLeste"})
+        EXPECT_FALSE(component(plaza, "MepPedagio").is_null()) << plaza;
+    const std::vector<std::pair<std::string, std::string>> lanes = {{"Entrada", "MepPedagioEntrada"},
+                                                                    {"Saida", "MepPedagioSaida"},
+                                                                    {"TrafficEnter", "PedagioTrafficEnter"},
+                                                                    {"TrafficExit", "PedagioTrafficExit"}};
+    for (const auto& [name, type] : lanes)
+        EXPECT_EQ(component(name, type).value("scriptPedagio", ""), "Lugares/PedagioSul") << name;
+
+    // Cameras stand on the road they watch, not at sea level below it.
+    for (const auto& [zone, limit] : std::vector<std::pair<std::string, float>>{
+             {"Radar60Vila", 60}, {"Radar80Oeste", 80}, {"Radar80Norte", 80}, {"Radar80Leste", 80}}) {
+        const json radar = component(zone, "Radar2");
+        ASSERT_FALSE(radar.is_null()) << zone;
+        EXPECT_EQ(radar.value("Tag", ""), "Player");
+        EXPECT_FLOAT_EQ(radar.value("Limite", 0.0f), limit) << zone;
+        EXPECT_GT(find(zone)->position.y, desc.groundLevel - 10) << zone;
+    }
+    for (const char* area :
+         {"GasStationPostoBR", "GasStationPostoNEB", "GasStationPostoNuvar", "GasStationPostTorv"})
+        EXPECT_FALSE(component(area, "GasStation").is_null()) << area;
+}
+
 TEST_F(CareerMap, TheMapHasTheExtentAndRoadTheCareerNeeds) {
     EXPECT_GE(desc.size * desc.size, 16e6f);  // m²
     EXPECT_GE(report.roadKilometres, 40.0);

@@ -1,7 +1,8 @@
 // A drive on the career map: the truck, driven by the automatic driver along the generated lane centre
 // lines, takes the BR-153 north through the toll plaza, turns onto the red-dirt Estrada Velha and follows
 // it for kilometres. It must stay on the ground the whole way (no fall through the terrain) and keep
-// moving (no wheel caught in a seam between road, plaza, junction and terrain).
+// moving (no wheel caught in a seam between road, plaza, junction and terrain). Through the plaza's
+// player lane it pays the toll once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Terrain.h"
+#include "game/economy/DataGame.h"
 #include "game/registry/Registry.h"
 #include "game/vehicle/RodoVehicleController.h"
 
@@ -81,6 +83,7 @@ TEST(CareerMapDrive, TruckDrivesTheHighwayAndADirtRoadWithoutFallingThroughOrCat
     truck->transform().setPosition(path[0] + Vector3{0, 1.2f, 0});
     truck->transform().setRotation(engine::Quaternion::Euler(0, std::atan2(dir0.x, dir0.z) * 57.2958f, 0));
 
+    const float balance = game::DataGame::Result;
     const float dt = 1.0f / 30.0f;
     size_t index = 0;
     float slowFor = 0, lowest = 1e9f, t = 0;
@@ -132,6 +135,7 @@ TEST(CareerMapDrive, TruckDrivesTheHighwayAndADirtRoadWithoutFallingThroughOrCat
     EXPECT_GE(index + 3, path.size()) << "reached " << driven << " m of " << total << " in " << t << " s";
     EXPECT_GT(driven, 3000.0);
     EXPECT_GT(lowest, -0.3f);
+    EXPECT_FLOAT_EQ(game::DataGame::Result, balance - 80.0f);
 }
 
 }  // namespace

@@ -372,6 +372,48 @@ json trigger(const std::string& name, const Vector3& center, const Vector3& size
     return o;
 }
 
+// The screen notices and panels of a place: a canvas of its own, hidden children.
+json rect(float ax, float ay, float w, float h) {
+    return {
+        {"type", "RectTransform"}, {"anchorMin", {ax, ay}}, {"anchorMax", {ax, ay}}, {"sizeDelta", {w, h}}};
+}
+json label(const std::string& text, int size) {
+    return {{"name", "Texto"},
+            {"components", json::array({{{"type", "RectTransform"},
+                                         {"anchorMin", {0, 0}},
+                                         {"anchorMax", {1, 1}},
+                                         {"sizeDelta", {0, 0}}},
+                                        {{"type", "Text"},
+                                         {"text", text},
+                                         {"fontSize", size},
+                                         {"alignment", "MiddleCenter"},
+                                         {"raycastTarget", false}}})}};
+}
+json notice(const std::string& name, const std::string& text, float y, const std::vector<float>& colour) {
+    json n = {{"name", name},
+              {"active", false},
+              {"components", json::array({rect(0.5f, y, 620, 60), {{"type", "Image"}, {"color", colour}}})}};
+    addChild(n, label(text, 26));
+    return n;
+}
+json pumpButton(const std::string& name, const std::string& text, float x, const std::string& station,
+                int valor) {
+    json b = {{"name", name},
+              {"components", json::array({rect(x, 0.3f, 200, 52),
+                                          {{"type", "Image"}, {"color", {0.12f, 0.4f, 0.2f, 0.95f}}},
+                                          {{"type", "Button"},
+                                           {"onClick", json::array({{{"target", "//" + station},
+                                                                     {"call", "GasStation.Abastecer"},
+                                                                     {"args", json::array({valor})}}})}}})}};
+    addChild(b, label(text, 20));
+    return b;
+}
+json avisos(json children) {
+    return {{"name", "Avisos"},
+            {"components", json::array({{{"type", "Canvas"}}})},
+            {"children", std::move(children)}};
+}
+
 json meshObject(const std::string& name, const std::string& meshFile,
                 const std::vector<std::string>& materials, const Vector3& pos = {0, 0, 0},
                 bool shadows = true) {
@@ -509,7 +551,8 @@ void partObjects(PlaceBuild& b) {
     const PlaceDesc& p = *b.desc;
     const Vector2 half = p.size * 0.5f;
     const float truckZone = 30;  // a truck with its trailer fits inside
-    if (auto n = nameOr(p, "zone"); !n.empty())
+    // A speed camera's zone is its own measuring volume, made with the camera.
+    if (auto n = nameOr(p, "zone"); !n.empty() && p.kind != "radar")
         addChild(b.root, trigger(n, {0, 4, -half.y + truckZone / 2 + 2}, {26, 8, truckZone}));
     if (auto n = nameOr(p, "board"); !n.empty()) addChild(b.root, object(n, {-8, 1.5f, -half.y + 6}));
     if (auto n = nameOr(p, "loading"); !n.empty()) {
@@ -608,7 +651,31 @@ void buildPlace(PlaceBuild& b, Rng& rng) {
                        {0.92f, 0.92f, 0.9f, 1});
         }
         solid(b, "Loja", Plaster, Roof, {0, 2, half.y - 7}, {16, 4, 9}, 0, {0.96f, 0.96f, 0.9f, 1});
-        addChild(b.root, trigger(nameOr(p, "area", "AreaAbastecimento"), {0, 3, -4}, {26, 6, 16}));
+        // The pump area: its panel switches the pump on and off; the pump hums while it runs.
+        const std::string area = nameOr(p, "area", "AreaAbastecimento");
+        json pumps = trigger(area, {0, 3, -4}, {26, 6, 16});
+        pumps["components"].push_back(
+            {{"type", "GasStation"},
+             {"CanvasCombustivel", "Lugares/" + p.name + "/Avisos/PainelCombustivel"},
+             {"Som", "Lugares/" + p.name + "/" + area}});
+        pumps["components"].push_back({{"type", "AudioSource"},
+                                       {"clip", "engine_idle"},
+                                       {"loop", true},
+                                       {"playOnAwake", false},
+                                       {"pitch", 1.8f},
+                                       {"volume", 0.3f}});
+        addChild(b.root, pumps);
+        json panel = {
+            {"name", "PainelCombustivel"},
+            {"active", false},
+            {"components", json::array({rect(0.5f, 0.3f, 520, 150),
+                                        {{"type", "Image"}, {"color", {0.08f, 0.08f, 0.1f, 0.85f}}}})}};
+        json title = label("Abastecer: R$ 25,00 o litro", 22);
+        title["components"][0] = rect(0.5f, 0.8f, 500, 40);
+        addChild(panel, title);
+        addChild(panel, pumpButton("Ligar", "Ligar bomba", 0.27f, area, 1));
+        addChild(panel, pumpButton("Desligar", "Desligar bomba", 0.73f, area, 0));
+        addChild(b.root, avisos(json::array({panel})));
         addChild(b.root, trigger("AbrigoChuva", {0, 3, -4}, {26, 6, 16}));
         for (float x : {-half.x + 2, half.x - 2}) lamp(b, {x, 0, -half.y + 2});
     } else if (k == "toll") {
@@ -1043,7 +1110,10 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
             continue;
         }
         PlaceBuild b{&p, {}, p.yaw, {}, MeshBuilder(SlotCount), 0};
-        const float y = padOf[i] >= 0 ? pads[static_cast<size_t>(padOf[i])].height : 0.0f;
+        // A place without a pad of its own stands on the ground; a speed camera on the road it watches.
+        const float y = padOf[i] >= 0       ? pads[static_cast<size_t>(padOf[i])].height
+                        : p.kind == "radar" ? f.height(p.center.x, p.center.y)
+                                            : 0.0f;
         b.origin = {p.center.x, y, p.center.y};
         b.root = object(p.name, b.origin, p.yaw);
         b.root["children"] = json::array();
@@ -1103,14 +1173,35 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
             const float limit = p.names.value("limit", 60.0f);
             b.mesh.box(Metal, {8, 3, 0}, {0.25f, 6, 0.25f}, 0);
             b.mesh.box(Paint, {6.5f, 6, 0}, {3.2f, 0.6f, 0.5f}, 0, 2.0f, Paint, {0.2f, 0.2f, 0.22f, 1});
-            (void)limit;
-            addChild(b.root, trigger(nameOr(p, "zone", p.name + "Zona"), {0, 3, 0}, {16, 6, 8}));
+            json camera = trigger(nameOr(p, "zone", p.name + "Zona"), {0, 3, 0}, {16, 6, 8});
+            camera["components"].push_back({{"type", "Radar2"},
+                                            {"Tag", "Player"},
+                                            {"Limite", limit},
+                                            {"Multaa", "Lugares/" + p.name + "/Avisos/Multa"}});
+            addChild(b.root, camera);
+            addChild(b.root,
+                     avisos(json::array({notice("Multa", "Multado por excesso de velocidade: R$ 2.000,00",
+                                                0.82f, {0.6f, 0.08f, 0.06f, 0.9f})})));
         }
         if (p.kind == "toll") {
             // The player's lane in the middle, the traffic lanes either side.
             const std::string base = p.name;
-            addChild(b.root, trigger(nameOr(p, "entry", "Entrada"), {0, 2, -9}, {8, 4, 4}));
-            addChild(b.root, trigger(nameOr(p, "exit", "Saida"), {0, 2, 9}, {8, 4, 4}));
+            const std::string booth = "Lugares/" + p.name;
+            b.root["components"].push_back(
+                {{"type", "MepPedagio"},
+                 {"objBloqueio", booth + "/" + nameOr(p, "block", "Bloqueio")},
+                 {"objetoPraRotacionar", booth + "/" + nameOr(p, "arm", "Cancela")}});
+            json entry = trigger(nameOr(p, "entry", "Entrada"), {0, 2, -9}, {8, 4, 4});
+            entry["components"].push_back({{"type", "MepPedagioEntrada"},
+                                           {"scriptPedagio", booth},
+                                           {"CanvasPedPago", booth + "/Avisos/PedagioPago"},
+                                           {"TempoCanvas", 3}});
+            addChild(b.root, entry);
+            json exit = trigger(nameOr(p, "exit", "Saida"), {0, 2, 9}, {8, 4, 4});
+            exit["components"].push_back({{"type", "MepPedagioSaida"}, {"scriptPedagio", booth}});
+            addChild(b.root, exit);
+            addChild(b.root, avisos(json::array({notice("PedagioPago", "Pedágio pago: R$ 80,00", 0.82f,
+                                                        {0.08f, 0.3f, 0.12f, 0.9f})})));
             json arm = object(nameOr(p, "arm", "Cancela"), {-4.2f, 1.1f, 2.5f});
             MeshBuilder am(SlotCount);
             am.box(Paint, {1.9f, 0, 0}, {3.8f, 0.15f, 0.15f}, 0, 1.0f, Paint, {0.95f, 0.15f, 0.1f, 1});
@@ -1118,15 +1209,20 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                 json::array({{{"type", "MeshFilter"}, {"meshFile", out.mesh("cancela_" + base, am.toMesh())}},
                              {{"type", "MeshRenderer"}, {"sharedMaterials", slotMaterials()}}});
             addChild(b.root, arm);
-            json block = object(nameOr(p, "block", "Bloqueio"), {0, 1, 2.5f});
+            // The queue stop: while the booth lets a vehicle through, the next one waits well behind it,
+            // clear of the longest truck and trailer standing at the entry.
+            json block = object(nameOr(p, "block", "Bloqueio"), {0, 1, -40});
             block["components"] = json::array({box({0, 0, 0}, {8, 2, 0.5f}, false)});
             block["active"] = false;
             addChild(b.root, block);
             for (const char* lane : {"Trozoba", "Slaporra"}) {
                 const float x = std::string(lane) == "Trozoba" ? 12.0f : -12.0f;
                 json l = object(std::string("Faixa") + lane, {x, 0, 0});
-                l["children"] = json::array({trigger("TrafficEnter", {0, 2, -9}, {8, 4, 4}),
-                                             trigger("TrafficExit", {0, 2, 9}, {8, 4, 4})});
+                json enter = trigger("TrafficEnter", {0, 2, -9}, {8, 4, 4});
+                enter["components"].push_back({{"type", "PedagioTrafficEnter"}, {"scriptPedagio", booth}});
+                json leave = trigger("TrafficExit", {0, 2, 9}, {8, 4, 4});
+                leave["components"].push_back({{"type", "PedagioTrafficExit"}, {"scriptPedagio", booth}});
+                l["children"] = json::array({enter, leave});
                 addChild(b.root, l);
             }
         }
