@@ -186,7 +186,13 @@ class Runtime {
     void drawGui();
     int coroutineCount() const;
 
-    // ---- used by GameObject / Component
+    // The live object with this id, or null.
+    GameObject* objectById(uint64_t id) const;
+
+  private:
+    // ---- the objects' and components' own calls into the runtime
+    friend class GameObject;
+    friend class Component;
     void onActivationChanged(GameObject* object);
     void componentAdded(GameObject* object, Component* c);
     void componentEnabledChanged(Component* c);
@@ -202,9 +208,7 @@ class Runtime {
     GameObject* createDetached(std::string name);
     void registerRoot(GameObject* o);
     void unregisterRoot(GameObject* o);
-    GameObject* objectById(uint64_t id) const;
 
-  private:
     // Per-frame hooks, as bits of Component::hooks_.
     enum Hook : uint8_t { PhysicsStepHook = 1, FrameHook = 2, AfterFrameHook = 4, GuiHook = 8 };
     static uint8_t overriddenHooks(Component* c);

@@ -77,15 +77,17 @@ class PhysicsWorld {
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
 
+    // Defined by the private implementation; only its own parts can reach it.
     struct Impl;
-    Impl& impl() { return *impl_; }
-    const Impl& impl() const { return *impl_; }
 
   private:
+    // The bodies, colliders, wheels and joints reach the world's internals; nothing else does.
     friend class Body;
     friend class Collider;
     friend class WheelCollider;
     friend class ConfigurableJoint;
+    Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
 
     std::unique_ptr<Impl> impl_;
     Vector3 gravity_{0, -9.81f, 0};
