@@ -492,13 +492,25 @@ def deck_span(v):
     return zcr - 0.15, zr + 0.05
 
 
+# The painted body boxes are the panels the damage dents: each face is cut into 8 x 8 quads so a dent
+# has vertices to move.
+DENTED_PARTS = ("Cab", "Body", "Bonnet", "Lower", "Cabin")
+
+
 def model_parts(v):
     H = rest_height(v)
     parts = cab_model(v, H) + chassis_model(v, H)
     if v.get("deck"):
         f, r = deck_span(v)
         parts.append(box("Deck", (0, deck_top(v) - 0.06, (f + r) / 2), (v["width"] - 0.05, 0.12, f - r), mat("#6B4A2B", 0.2)))
+    for p in parts:
+        if p["name"] in DENTED_PARTS:
+            p["components"][0]["subdivisions"] = 8
     return shift(parts, H)
+
+
+def dented_panels(v):
+    return ["Body/" + p["name"] for p in model_parts(v) if p["name"] in DENTED_PARTS]
 
 
 def model_template(v):
@@ -710,8 +722,6 @@ PRESENTATION_WIRING = {
                                                                                 "continuousMarking": True}]},
     "_groundFriction": {"grounds": [{"name": "Terra", "groundTag": "dirt", "terrainTextureIndices": [1],
                                      "forwardFriction": 0.9, "sidewaysFriction": 0.7, "torqueInThisGround": 0.85}]},
-    "_damage": {"deformMesh": {"meshes": ["Effects/Panels/PanelFront", "Effects/Panels/PanelLeft",
-                                          "Effects/Panels/PanelRight"]}},
 }
 
 
@@ -790,6 +800,7 @@ def vehicle_template(v):
             "_wheels": wheels}
     for k, val in PRESENTATION_WIRING.items():
         ctrl[k] = val
+    ctrl["_damage"] = {"deformMesh": {"meshes": dented_panels(v)}}
     comps = [{"type": "Rigidbody", "mass": v["mass"]}] + colliders(v, H) + [ctrl] + [
         {"type": t} for t in ("VehicleCameras", "VehicleGauges", "VehicleLights", "VehicleSounds",
                               "VehicleParticles", "VehicleDamage", "VehicleSkidMarks")]
