@@ -668,7 +668,7 @@ void buildPlace(PlaceBuild& b, Rng& rng) {
         json panel = {
             {"name", "PainelCombustivel"},
             {"active", false},
-            {"components", json::array({rect(0.5f, 0.3f, 520, 150),
+            {"components", json::array({rect(0.5f, 0.45f, 520, 150),
                                         {{"type", "Image"}, {"color", {0.08f, 0.08f, 0.1f, 0.85f}}}})}};
         json title = label("Abastecer: R$ 25,00 o litro", 22);
         title["components"][0] = rect(0.5f, 0.8f, 500, 40);
