@@ -362,18 +362,46 @@ void Input::updateAxes(float dt) {
 
 // ---- the frame
 
+// What one latch has seen so far: which keys changed, and which channels and fingers must wait.
+struct Input::LatchPass {
+    double now = 0;
+    std::vector<bool> changed = std::vector<bool>(kKeyCodeCount, false);
+    std::set<int> waiting;     // channels with an event left for the next frame
+    std::set<int> touchBegan;  // fingers that began this frame
+    std::set<int> touchEnded;  // fingers that ended this frame
+};
+
 void Input::latch() {
+    const Vector2 oldMouse = mousePosition_;
+    clearFrameState();
+    LatchPass pass;
+    pass.now = runtime_.time().unscaledTime;
+    std::vector<RawEvent> later;
+    for (RawEvent& e : queue_) {
+        const int channel = channelOf(e);
+        if (channel != 0 && pass.waiting.count(channel)) {
+            later.push_back(std::move(e));
+            continue;
+        }
+        if (!latchEvent(e, pass)) {
+            pass.waiting.insert(channel);
+            later.push_back(std::move(e));
+        }
+    }
+    queue_ = std::move(later);
+    mouseDelta_ = mousePosition_ - oldMouse;
+}
+
+// The went-down / went-up state, motion, scroll and text of the last frame end; fingers that ended are
+// gone and the others stand still until an event moves them.
+void Input::clearFrameState() {
     std::fill(down_.begin(), down_.end(), false);
     std::fill(up_.begin(), up_.end(), false);
     std::fill(virtualDown_.begin(), virtualDown_.end(), false);
     std::fill(virtualUp_.begin(), virtualUp_.end(), false);
     scroll_ = {};
     inputString_.clear();
-    Vector2 oldMouse = mousePosition_;
     mouseMotion_ = {};
-
-    const double now = runtime_.time().unscaledTime;
-    // Fingers that ended last frame are gone; the others stand still until an event moves them.
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -381,114 +409,94 @@ void Input::latch() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+}
 
-    std::vector<bool> changed(kKeyCodeCount, false);
-    std::set<int> waiting;     // channels with an event left for the next frame
-    std::set<int> touchBegan;  // fingers that began this frame
-    std::set<int> touchEnded;  // fingers that ended this frame
-    std::vector<RawEvent> later;
-    for (RawEvent& e : queue_) {
-        int channel = 0;
-        switch (e.kind) {
-            case Kind::Key:
-                channel = e.code;
-                break;
-            case Kind::MouseButton:
-            case Kind::MouseMove:
-            case Kind::MouseMotion:
-                channel = kMouseChannel;
-                break;
-            case Kind::Touch:
-                channel = touchChannel(e.code);
-                break;
-            default:
-                channel = 0;
-                break;
-        }
-        if (channel != 0 && waiting.count(channel)) {
-            later.push_back(std::move(e));
-            continue;
-        }
-        auto defer = [&] {
-            waiting.insert(channel);
-            later.push_back(std::move(e));
-        };
-        switch (e.kind) {
-            case Kind::Key:
-            case Kind::MouseButton: {
-                size_t k = e.kind == Kind::Key
-                               ? static_cast<size_t>(e.code)
-                               : static_cast<size_t>(static_cast<int>(KeyCode::Mouse0) + e.code);
-                if (e.kind == Kind::MouseButton) mouseSeen_ = true;
-                if (held_[k] == e.down) break;
-                if (changed[k]) {
-                    defer();
-                    break;
-                }
-                changed[k] = true;
-                held_[k] = e.down;
-                (e.down ? down_ : up_)[k] = true;
-                break;
-            }
-            case Kind::MouseMove:
-                mouseSeen_ = true;
-                mouseMotion_ += e.position - mousePosition_;
-                mousePosition_ = e.position;
-                break;
-            case Kind::MouseMotion:
-                mouseMotion_ += e.position;
-                break;
-            case Kind::Scroll:
-                scroll_ += e.position;
-                break;
-            case Kind::Text:
-                inputString_ += e.text;
-                break;
-            case Kind::Touch: {
-                auto it = std::find_if(touches_.begin(), touches_.end(),
-                                       [&](const Touch& t) { return t.fingerId == e.code; });
-                bool ending = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
-                if (it == touches_.end()) {
-                    if (ending) break;  // a finger that never touched
-                    if (touchEnded.count(e.code)) {
-                        defer();
-                        break;
-                    }
-                    Touch t;
-                    t.fingerId = e.code;
-                    t.position = t.rawPosition = e.position;
-                    t.phase = TouchPhase::Began;
-                    auto at = touchChangedAt_.find(e.code);
-                    t.deltaTime = at == touchChangedAt_.end() ? 0.0f : static_cast<float>(now - at->second);
-                    touches_.push_back(t);
-                    touchBegan.insert(e.code);
-                    touchChangedAt_[e.code] = now;
-                    break;
-                }
-                if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
-                    defer();
-                    break;
-                }
-                if (ending && touchBegan.count(e.code)) {
-                    defer();
-                    break;
-                }
-                it->deltaPosition += e.position - it->position;
-                it->position = e.position;
-                it->deltaTime = static_cast<float>(now - touchChangedAt_[e.code]);
-                touchChangedAt_[e.code] = now;
-                if (ending) {
-                    it->phase = e.phase;
-                    touchEnded.insert(e.code);
-                } else if (it->phase != TouchPhase::Began) {
-                    it->phase = TouchPhase::Moved;
-                }
-                break;
-            }
-        }
+int Input::channelOf(const RawEvent& e) {
+    switch (e.kind) {
+        case Kind::Key:
+            return e.code;
+        case Kind::MouseButton:
+        case Kind::MouseMove:
+        case Kind::MouseMotion:
+            return kMouseChannel;
+        case Kind::Touch:
+            return touchChannel(e.code);
+        default:
+            return 0;
     }
-    queue_ = std::move(later);
-    mouseDelta_ = mousePosition_ - oldMouse;
+}
+
+bool Input::latchEvent(const RawEvent& e, LatchPass& pass) {
+    switch (e.kind) {
+        case Kind::Key:
+        case Kind::MouseButton:
+            return latchButton(e, pass);
+        case Kind::MouseMove:
+            mouseSeen_ = true;
+            mouseMotion_ += e.position - mousePosition_;
+            mousePosition_ = e.position;
+            return true;
+        case Kind::MouseMotion:
+            mouseMotion_ += e.position;
+            return true;
+        case Kind::Scroll:
+            scroll_ += e.position;
+            return true;
+        case Kind::Text:
+            inputString_ += e.text;
+            return true;
+        case Kind::Touch:
+            return latchTouch(e, pass);
+    }
+    return true;
+}
+
+// A key or mouse button changes at most once a frame; a second change waits for the next.
+bool Input::latchButton(const RawEvent& e, LatchPass& pass) {
+    const size_t k = e.kind == Kind::Key ? static_cast<size_t>(e.code)
+                                         : static_cast<size_t>(static_cast<int>(KeyCode::Mouse0) + e.code);
+    if (e.kind == Kind::MouseButton) mouseSeen_ = true;
+    if (held_[k] == e.down) return true;
+    if (pass.changed[k]) return false;
+    pass.changed[k] = true;
+    held_[k] = e.down;
+    (e.down ? down_ : up_)[k] = true;
+    return true;
+}
+
+// A finger begins, moves or ends once a frame: a new touch after an end, or an end after a begin, waits.
+bool Input::latchTouch(const RawEvent& e, LatchPass& pass) {
+    const double now = pass.now;
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.code; });
+    const bool ending = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+    if (it == touches_.end()) {
+        if (ending) return true;  // a finger that never touched
+        if (pass.touchEnded.count(e.code)) return false;
+        Touch t;
+        t.fingerId = e.code;
+        t.position = t.rawPosition = e.position;
+        t.phase = TouchPhase::Began;
+        auto at = touchChangedAt_.find(e.code);
+        t.deltaTime = at == touchChangedAt_.end() ? 0.0f : static_cast<float>(now - at->second);
+        touches_.push_back(t);
+        pass.touchBegan.insert(e.code);
+        touchChangedAt_[e.code] = now;
+        return true;
+    }
+    if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) return false;
+    if (ending && pass.touchBegan.count(e.code)) return false;
+    it->deltaPosition += e.position - it->position;
+    it->position = e.position;
+    it->deltaTime = static_cast<float>(now - touchChangedAt_[e.code]);
+    touchChangedAt_[e.code] = now;
+    if (ending) {
+        it->phase = e.phase;
+        pass.touchEnded.insert(e.code);
+    } else if (it->phase != TouchPhase::Began) {
+        it->phase = TouchPhase::Moved;
+    }
+    return true;
 }
 
 void Input::buildPointers() {

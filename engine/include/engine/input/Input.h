@@ -154,7 +154,15 @@ class Input : public System {
         int i = static_cast<int>(k);
         return static_cast<size_t>(i >= 0 && i < kKeyCodeCount ? i : 0);
     }
+    struct LatchPass;
+    // Step 1 of the frame: the queued events become this frame's state, in the steps below.
     void latch();
+    void clearFrameState();
+    static int channelOf(const RawEvent& e);
+    // Each returns false when the event must wait for the next frame.
+    bool latchEvent(const RawEvent& e, LatchPass& pass);
+    bool latchButton(const RawEvent& e, LatchPass& pass);
+    bool latchTouch(const RawEvent& e, LatchPass& pass);
     void updateAxes(float dt);
     void buildPointers();
     float entryValue(size_t entry, bool raw) const;
