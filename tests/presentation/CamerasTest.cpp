@@ -38,7 +38,7 @@ struct CameraFixture : ::testing::Test, presentation_test::Fixture {
     }
 };
 
-// ---- Part: vehicle cameras -------------------------------------------------------------------------------
+// ---- vehicle cameras -------------------------------------------------------------------------------
 
 TEST(VehicleCamerasClampAngle, WrapsOnceThenClamps) {
     struct Case {
@@ -334,7 +334,7 @@ TEST_F(CameraFixture, CamerasFreezeAtTinyTimeScalesAndKeepRealTimeSpeedInSlowMot
     Time::setTimeScale(1.0f);
 }
 
-// ---- Part: chase and orbit cameras ------------------------------------------------------------------------
+// ---- chase and orbit cameras ------------------------------------------------------------------------
 
 TEST_F(CameraFixture, FollowProbeStopsAtWallsButNotAtTriggers) {
     RodoVehicleController* v = drive([&](RodoVehicleController& c) {
@@ -400,7 +400,7 @@ TEST_F(CameraFixture, LinecastModePutsTheWholeVehicleOnTheIgnoredLayer) {
     EXPECT_EQ(camOf(*v, 0).gameObject()->layer(), 2);
 }
 
-// ---- Part: vehicle cameras — the impact jolt
+// ---- vehicle cameras — the impact jolt
 // ----------------------------------------------------------------
 
 TEST_F(CameraFixture, ImpactJoltReturnsInsideViewsAndLeavesChaseViewsToTheirSmoothing) {

@@ -63,7 +63,7 @@ struct GaugeFixture : ::testing::Test, presentation_test::Fixture {
     static bool shown(Component* c) { return c->gameObject()->activeSelf(); }
 };
 
-// ---- Part: gauges and speedometer
+// ---- gauges and speedometer
 // --------------------------------------------------------------------------
 
 TEST_F(GaugeFixture, PanelTextsIconsAndNeedlesFromTheWrittenValues) {

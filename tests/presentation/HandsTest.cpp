@@ -78,7 +78,7 @@ struct HandsFixture : ::testing::Test, presentation_test::Fixture {
     Transform& g(GameObject* o) { return o->transform(); }
 };
 
-// ---- Part: driver hands on the steering wheel
+// ---- driver hands on the steering wheel
 // --------------------------------------------------------------
 
 TEST_F(HandsFixture, GripPosesAtTheAnglesThatMatter) {
