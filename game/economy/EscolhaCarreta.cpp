@@ -14,8 +14,7 @@ void show(engine::GameObject* o, bool shown) {
 
 void EscolhaCarreta::onStart() {
     auto wire = [this](engine::Button* b, void (EscolhaCarreta::*fn)()) {
-        if (!b) return;
-        wiring_.push_back({b, b->gameObject()->id(), b->onClick.AddListener([this, fn] { (this->*fn)(); })});
+        payout::wire(wiring_, b, [this, fn] { (this->*fn)(); });
     };
     wire(Tora, &EscolhaCarreta::AtivaTora);
     wire(Bau, &EscolhaCarreta::AtivaBau);
@@ -23,14 +22,7 @@ void EscolhaCarreta::onStart() {
 }
 
 void EscolhaCarreta::onDestroy() {
-    engine::Runtime& rt = runtime();
-    for (const Wiring& w : wiring_) {
-        engine::GameObject* o = rt.objectById(w.objectId);
-        if (!o) continue;
-        for (const auto& c : o->components())
-            if (c.get() == w.button && !w.button->isDestroyed()) w.button->onClick.RemoveListener(w.listener);
-    }
-    wiring_.clear();
+    payout::unwire(runtime(), wiring_);
 }
 
 void EscolhaCarreta::choose(engine::ConfigurableJoint* joint, std::initializer_list<engine::GameObject*> high,

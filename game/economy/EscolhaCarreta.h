@@ -9,6 +9,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/economy/OffCanvas.h"
+#include "game/economy/PayoutSupport.h"
 
 namespace game {
 
@@ -46,12 +47,7 @@ class EscolhaCarreta : public engine::Component {
   private:
     void choose(engine::ConfigurableJoint* joint, std::initializer_list<engine::GameObject*> high,
                 std::initializer_list<engine::GameObject*> low, OffCanvas* bay, engine::Button* pressed);
-    struct Wiring {
-        engine::Button* button;
-        uint64_t objectId;
-        int listener;
-    };
-    std::vector<Wiring> wiring_;
+    std::vector<payout::Wiring> wiring_;
 };
 RV_DESCRIBE(EscolhaCarreta) {
     RV_BASE(engine::Component);

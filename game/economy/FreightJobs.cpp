@@ -139,8 +139,7 @@ void FreightJobs::resolve() {
 }
 
 void FreightJobs::wire(engine::Button* button, std::function<void()> fn) {
-    if (!button) return;
-    wiring_.push_back({button, button->gameObject()->id(), button->onClick.AddListener(std::move(fn))});
+    payout::wire(wiring_, button, std::move(fn));
 }
 
 void FreightJobs::onStart() {
@@ -158,14 +157,7 @@ void FreightJobs::onStart() {
 }
 
 void FreightJobs::onDestroy() {
-    engine::Runtime& rt = runtime();
-    for (const Wiring& w : wiring_) {
-        engine::GameObject* o = rt.objectById(w.objectId);
-        if (!o) continue;
-        for (const auto& c : o->components())
-            if (c.get() == w.button && !w.button->isDestroyed()) w.button->onClick.RemoveListener(w.listener);
-    }
-    wiring_.clear();
+    payout::unwire(runtime(), wiring_);
 }
 
 void FreightJobs::setZones(bool enabled) {

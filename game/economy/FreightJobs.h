@@ -27,6 +27,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/economy/FreightCatalogue.h"
 #include "game/economy/OffCanvas.h"
+#include "game/economy/PayoutSupport.h"
 #include "game/vehicle/RodoVehicleController.h"
 
 namespace game {
@@ -112,12 +113,6 @@ class FreightJobs : public engine::Component {
         engine::Vector3 trailerOffset;
         bool hasTrailerOffset = false;
     };
-    struct Wiring {
-        engine::Button* button;
-        uint64_t objectId;
-        int listener;
-    };
-
     void resolve();
     engine::GameObject* find(const std::string& name, std::vector<std::string>& missing);
     engine::GameObject* findCargo(const std::string& name, engine::GameObject* trailer,
@@ -143,7 +138,7 @@ class FreightJobs : public engine::Component {
     engine::GameObject* paymentNotice_ = nullptr;
     std::vector<OffCanvas*> workshops_;
     std::vector<engine::GameObject*> workshopIcons_;
-    std::vector<Wiring> wiring_;
+    std::vector<payout::Wiring> wiring_;
 };
 
 RV_DESCRIBE(FreightJobs) {

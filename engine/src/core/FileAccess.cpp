@@ -126,4 +126,17 @@ bool pathInsideFolder(const std::string& folder, const std::string& relative, st
     return true;
 }
 
+std::string replaceWholeFile(const std::string& path, const void* data, std::size_t size) {
+    const std::string tmp = path + ".tmp";
+    std::string why;
+    if (!writeWholeFile(tmp, data, size, why)) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        return "cannot write \"" + tmp + "\": " + why;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    return ec ? "cannot rename \"" + tmp + "\": " + ec.message() : std::string();
+}
+
 }  // namespace engine

@@ -112,19 +112,7 @@ bool TerrainFile::read(const std::string& path, TerrainFileData& out, std::strin
 
 std::string TerrainFile::write(const std::string& path, const TerrainFileData& data) {
     const std::vector<uint8_t> bytes = encode(data);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();  // the last bytes reach the disk here; a full disk shows only now
-        if (!out) {
-            std::filesystem::remove(tmp);
-            return "cannot write \"" + tmp + "\"";
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    return ec ? "cannot rename \"" + tmp + "\": " + ec.message() : std::string();
+    return replaceWholeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace engine

@@ -140,20 +140,7 @@ std::shared_ptr<Mesh> MeshFile::read(const std::string& path, std::string& error
 
 std::string MeshFile::write(const std::string& path, const Mesh& mesh) {
     const std::vector<uint8_t> bytes = encode(mesh);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot write \"" + tmp + "\"";
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();  // the last bytes reach the disk here; a full disk shows only now
-        if (!out) {
-            std::filesystem::remove(tmp);
-            return "cannot write \"" + tmp + "\"";
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    return ec ? "cannot rename \"" + tmp + "\": " + ec.message() : std::string();
+    return replaceWholeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace engine

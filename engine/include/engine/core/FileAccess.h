@@ -22,6 +22,9 @@ bool readTextFile(const std::string& path, std::size_t maxBytes, std::string& ou
 // Writes `size` bytes as the whole of `path`, checking every write and the close: a full disk or a
 // device that refuses data is an error, and a partly written regular file is removed.
 bool writeWholeFile(const std::string& path, const void* data, std::size_t size, std::string& error);
+// Writes beside `path` and renames over it, so a reader never sees half a file. Empty on success,
+// otherwise what went wrong, naming the file.
+std::string replaceWholeFile(const std::string& path, const void* data, std::size_t size);
 
 // `relative` joined to `folder`, refused when it is absolute or leads out of the folder, by ".." or
 // through a link. `resolved` is the path to open (links resolved as far as they exist).
