@@ -5,6 +5,11 @@ find_package(nlohmann_json REQUIRED)
 
 add_library(rodovia_options INTERFACE)
 target_compile_options(rodovia_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
+# GCC 12 reports impossible overlaps in std::string concatenation at -O2 (a known false positive of its
+# -Wrestrict); the optimised game build would print them to every player who builds it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(rodovia_options INTERFACE -Wno-restrict)
+endif()
 if(RODOVIA_WERROR)
   target_compile_options(rodovia_options INTERFACE -Werror)
 endif()

@@ -35,7 +35,7 @@ struct Cursor {
     bool floats(float* out, size_t n) {
         if (left / 4 < n) return false;
         for (size_t i = 0; i < n; ++i) {
-            uint32_t bits;
+            uint32_t bits = 0;
             u32(bits);
             std::memcpy(&out[i], &bits, 4);
         }
