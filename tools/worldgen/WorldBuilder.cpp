@@ -774,7 +774,7 @@ void treeInto(MeshBuilder& m, const Vector3& at, float height, float crown, bool
 
 struct Resolved {
     Vector2 center;
-    float yaw;
+    float yaw = 0;
 };
 
 // Where a road-anchored place sits: the nearest point of its road, turned along it.
