@@ -25,6 +25,7 @@
 #include "game/economy/FreightJobs.h"
 #include "game/registry/Registry.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "support/GameRuntime.h"
 
 namespace freight_test {
 
@@ -47,16 +48,8 @@ class FreightFixture : public ::testing::Test {
         dir = std::filesystem::temp_directory_path() /
               ("rodovia_freight_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::copy(std::filesystem::path(RODOVIA_SOURCE_DIR) / "content" / "templates",
-                              dir / "templates");
-        engine::Runtime::Options o;
-        o.contentDir = dir.string();
-        o.seed = 1;
-        rt = std::make_unique<engine::Runtime>(o);
+        rt = test_support::makeGameRuntime(dir);
         rt->log().echo = false;
-        game::registerGame(*rt, 1280, 720, false);
         game::DataGame::reset();
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "game/scene/SceneTypes.h"
 #include "game/vehicle/RodoVehicleController.h"
 #include "game/vehicle/VehicleTypes.h"
+#include "support/GameRuntime.h"
 
 namespace scenetest {
 
@@ -31,19 +32,7 @@ class SceneFixture : public ::testing::Test {
         dir = std::filesystem::temp_directory_path() /
               ("rodovia_scene_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::copy(std::filesystem::path(RODOVIA_SOURCE_DIR) / "content" / "templates",
-                              dir / "templates");
-        engine::Runtime::Options o;
-        o.contentDir = dir.string();
-        o.seed = 1;
-        rt = std::make_unique<engine::Runtime>(o);
-        game::registerGame(*rt, 1280, 720, false);
-        // Whatever the game's wiring does not provide yet.
-        if (!engine::Input::instance()) engine::installInput(*rt);
-        if (!rt->types().component("RodoVehicleController")) game::registerVehicleTypes(rt->types());
-        if (!rt->types().component("RodoSceneController")) game::registerSceneTypes(rt->types());
+        rt = test_support::makeGameRuntime(dir);
     }
     void TearDown() override {
         rt.reset();

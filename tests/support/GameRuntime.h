@@ -1,0 +1,27 @@
+// A runtime with every game type registered that reads its content from `contentDir`: the folder gets
+// a copy of the game's templates and an empty scenes folder, where a test writes the scenes it loads.
+// The caller owns the folder and removes it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "game/registry/Registry.h"
+
+namespace test_support {
+
+inline std::unique_ptr<engine::Runtime> makeGameRuntime(const std::filesystem::path& contentDir) {
+    std::filesystem::remove_all(contentDir);
+    std::filesystem::create_directories(contentDir / "scenes");
+    std::filesystem::copy(std::filesystem::path(RODOVIA_SOURCE_DIR) / "content" / "templates",
+                          contentDir / "templates");
+    engine::Runtime::Options o;
+    o.contentDir = contentDir.string();
+    o.seed = 1;
+    auto rt = std::make_unique<engine::Runtime>(o);
+    game::registerGame(*rt, 1280, 720, false);
+    return rt;
+}
+
+}  // namespace test_support
