@@ -19,8 +19,14 @@ struct ImFontAtlas;
 
 namespace engine {
 
+class Dropdown;
 class GameObject;
+class Image;
 class Input;
+class InputField;
+class Slider;
+class Text;
+class Toggle;
 struct GuiCommand;
 
 class UiRenderer {
@@ -49,7 +55,21 @@ class UiRenderer {
     void guiRectToDisplay(const Rect& r, Vector2& min, Vector2& max) const;
 
   private:
+    // Where one widget stands on the display and how its control state tints it.
+    struct WidgetBox;
+
     void drawWidget(GameObject& object, ImDrawList& list);
+    // The widget's steps, in the order they overlap: picture, control parts, label.
+    void drawPicture(GameObject& object, const WidgetBox& box, ImDrawList& list);
+    void drawPartFill(const Image& image, const WidgetBox& box, const Color& colour, ImDrawList& list);
+    void drawRadialFill(const Image& image, const WidgetBox& box, const Color& colour, ImDrawList& list);
+    void drawSliderTrack(const Slider& slider, const WidgetBox& box, ImDrawList& list);
+    void drawToggleBox(const Toggle& toggle, const WidgetBox& box, ImDrawList& list);
+    void drawDropdownCaption(const Dropdown& dropdown, const WidgetBox& box, ImDrawList& list);
+    void drawInputField(const InputField& field, const WidgetBox& box, ImDrawList& list);
+    void drawLabel(const Text& text, const WidgetBox& box, ImDrawList& list);
+    // An open drop-down's list of options, over every widget.
+    void drawOpenList(const Dropdown& dropdown, Vector2 mouse, ImDrawList& list);
     void drawText(ImDrawList& list, const std::string& text, float pixelSize, int alignment, Vector2 min,
                   Vector2 max, const Color& color, bool wrap);
     void drawGuiCommand(ImDrawList& list, const GuiCommand& c);
