@@ -192,22 +192,197 @@ bool loadScript(const std::string& path, Script& out, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// Exit codes: a failure while running, bad arguments or data.
+constexpr int kRunFailed = 1;
+constexpr int kBadInput = 2;
+
+bool reportAll(const std::vector<std::string>& errors, std::ostream& err) {
+    for (auto& e : errors) err << "rodovia: " << e << "\n";
+    return errors.empty();
+}
+
+bool parseWatches(const std::vector<std::string>& list, std::vector<engine::Address>& out,
+                  std::ostream& err) {
+    for (const std::string& w : list) {
+        engine::Address a;
+        std::string error;
+        if (!engine::Address::parse(w, a, error)) {
+            err << "rodovia: --watch " << w << ": " << error << "\n";
+            return false;
+        }
+        out.push_back(a);
+    }
+    return true;
+}
+
+bool usePrefsFolder(engine::Runtime& rt, const std::string& dir, std::ostream& err) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::vector<std::string> why;
+    auto store = engine::PrefStore::open(dir + "/" + engine::kPrefStoreFileName, &why);
+    if (!store) {
+        err << "rodovia: cannot open the preference store in " << dir;
+        for (auto& w : why) err << ": " << w;
+        err << "\n";
+        return false;
+    }
+    rt.setPrefs(std::move(store));
+    return true;
+}
+
+bool addSceneOverrides(engine::Runtime& rt, const std::vector<std::pair<std::string, std::string>>& sets,
+                       std::ostream& err) {
+    for (auto& [address, text] : sets) {
+        engine::Address a;
+        std::string error;
+        if (!engine::Address::parse(address, a, error)) {
+            err << "rodovia: --set " << address << ": " << error << "\n";
+            return false;
+        }
+        rt.addSceneOverride(address, parseSetValue(text));
+    }
+    // Objects made at start do not exist when the file is read: those settings wait for the first frame.
+    rt.holdMissingSceneOverrides(true);
+    return true;
+}
+
+bool loadScene(engine::Runtime& rt, const std::string& scene, std::ostream& err) {
+    std::vector<std::string> loadErrors = rt.loadSceneNow(scene);
+    if (!loadErrors.empty()) {
+        err << "rodovia: scene \"" << scene << "\" has errors:\n";
+        for (auto& e : loadErrors) err << "  " << e << "\n";
+        return false;
+    }
+    // Objects made while the scene switched on (awake) take theirs before the first frame.
+    return reportAll(rt.applyHeldSceneOverrides(false), err);
+}
+
+// Where the telemetry lines go: standard output ("-"), a file, or nowhere.
+class TelemetryOut {
+  public:
+    bool open(const std::string& path, std::ostream& out, std::ostream& err) {
+        path_ = path;
+        if (path.empty()) return true;
+        if (path == "-") {
+            stream_ = &out;
+            return true;
+        }
+        file_.open(path);
+        if (!file_) {
+            err << "rodovia: cannot write " << path << "\n";
+            return false;
+        }
+        stream_ = &file_;
+        return true;
+    }
+    bool wanted() const { return stream_ != nullptr; }
+    bool write(const Json& line, std::ostream& err) {
+        (*stream_) << line.dump() << "\n";
+        if (*stream_) return true;
+        err << "rodovia: telemetry could not be written to " << path_ << " (" << std::strerror(errno)
+            << "); stopping\n";
+        return false;
+    }
+    // Buffered lines reach the file only here: a full disk may show only now.
+    bool finish(std::ostream& err) {
+        bool ok = true;
+        if (stream_ && !stream_->flush()) ok = failed(err);
+        if (file_.is_open()) {
+            file_.close();
+            if (!file_) ok = failed(err);
+        }
+        return ok;
+    }
+
+  private:
+    bool failed(std::ostream& err) const {
+        err << "rodovia: telemetry could not be written to " << path_ << " (" << std::strerror(errno)
+            << ")\n";
+        return false;
+    }
+
+    std::string path_;
+    std::ofstream file_;
+    std::ostream* stream_ = nullptr;
+};
+
+// Events whose time this frame reaches apply at its start, in file order.
+void applyDueEvents(engine::Runtime& rt, const Script& script, size_t& next, double t,
+                    const std::string& scriptPath) {
+    while (next < script.events.size() && script.events[next]["t"].get<double>() <= t + 1e-9) {
+        const Json& e = script.events[next++];
+        std::string why;
+        if (e.contains("call")) {
+            engine::Address a;
+            engine::Address::parse(e["call"].get<std::string>(), a, why);
+            engine::LoadContext ctx;
+            ctx.file = scriptPath;
+            if (!a.call(rt, e.value("args", Json::array()), ctx))
+                why = ctx.errors.empty() ? "failed" : ctx.errors[0];
+        } else {
+            applyInputEvent(rt, e, why);
+        }
+        if (!why.empty())
+            rt.log().warning("input script at t=" + std::to_string(e["t"].get<double>()) + ": " + why);
+    }
+}
+
+// Watched addresses resolve once the first frame has run: objects made at start (a vehicle's sound
+// sources, its door markers) exist only from then on. One that does not resolve now is an error.
+bool afterFirstFrame(engine::Runtime& rt, const std::vector<engine::Address>& watches, std::ostream& err) {
+    if (!reportAll(rt.applyHeldSceneOverrides(true), err)) return false;
+    for (const engine::Address& a : watches) {
+        engine::Json v;
+        std::string error;
+        if (!a.read(rt, v, error)) {
+            err << "rodovia: --watch " << a.text << ": " << error << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+Json telemetryLine(engine::Runtime& rt, const std::vector<engine::Address>& watches, long frame, double t,
+                   std::set<std::string>& nanWarned) {
+    Json values = Json::object();
+    for (const engine::Address& a : watches) {
+        engine::Json v;
+        std::string why;
+        if (!a.read(rt, v, why)) {
+            v = nullptr;  // the object may have been destroyed
+        } else if (v.is_null() && !nanWarned.count(a.text)) {
+            nanWarned.insert(a.text);
+            rt.log().warning("--watch " + a.text + " is not a number (written as null)");
+        }
+        values[a.text] = std::move(v);
+    }
+    return {{"frame", frame + 1},
+            {"t", t},
+            {"timeScale", engine::Time::timeScale()},
+            {"values", std::move(values)}};
+}
+
+bool screenshot(engine::Runtime& rt, const RunnerOptions& o, std::ostream& err) {
+    std::string why;
+    const bool shot = o.screenshotInterface ? takeInterfaceScreenshot(rt, o.screenshotPath, why)
+                                            : takeScreenshot(rt, o.screenshotPath, why);
+    if (!shot) err << "rodovia: screenshot failed: " << why << "\n";
+    return shot;
+}
+
+}  // namespace
+
 int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     Script script;
     std::string error;
     if (!o.inputPath.empty() && !loadScript(o.inputPath, script, error)) {
         err << "rodovia: " << error << "\n";
-        return 2;
+        return kBadInput;
     }
     std::vector<engine::Address> watches;
-    for (const std::string& w : o.watch) {
-        engine::Address a;
-        if (!engine::Address::parse(w, a, error)) {
-            err << "rodovia: --watch " << w << ": " << error << "\n";
-            return 2;
-        }
-        watches.push_back(a);
-    }
+    if (!parseWatches(o.watch, watches, err)) return kBadInput;
 
     engine::Runtime::Options ro;
     ro.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
@@ -216,58 +391,10 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     engine::Runtime rt(ro);
     rt.log().echo = true;
     setUpGame(rt, o.screenWidth, o.screenHeight, /*windowed=*/false);
-
-    if (!o.prefsDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.prefsDir, ec);
-        std::vector<std::string> why;
-        auto store = engine::PrefStore::open(o.prefsDir + "/" + engine::kPrefStoreFileName, &why);
-        if (!store) {
-            err << "rodovia: cannot open the preference store in " << o.prefsDir;
-            for (auto& w : why) err << ": " << w;
-            err << "\n";
-            return 1;
-        }
-        rt.setPrefs(std::move(store));
-    }
-
-    for (auto& [address, text] : o.sets) {
-        engine::Address a;
-        if (!engine::Address::parse(address, a, error)) {
-            err << "rodovia: --set " << address << ": " << error << "\n";
-            return 2;
-        }
-        rt.addSceneOverride(address, parseSetValue(text));
-    }
-    // Objects made at start do not exist when the file is read: those settings wait for the first frame.
-    rt.holdMissingSceneOverrides(true);
-
-    std::vector<std::string> loadErrors = rt.loadSceneNow(o.scene);
-    if (!loadErrors.empty()) {
-        err << "rodovia: scene \"" << o.scene << "\" has errors:\n";
-        for (auto& e : loadErrors) err << "  " << e << "\n";
-        return 2;
-    }
-    // Objects made while the scene switched on (awake) take theirs before the first frame.
-    if (std::vector<std::string> setErrors = rt.applyHeldSceneOverrides(false); !setErrors.empty()) {
-        for (auto& e : setErrors) err << "rodovia: " << e << "\n";
-        return 2;
-    }
-
-    std::ofstream telemetryFile;
-    std::ostream* telemetry = nullptr;
-    if (!o.telemetryPath.empty()) {
-        if (o.telemetryPath == "-") {
-            telemetry = &out;
-        } else {
-            telemetryFile.open(o.telemetryPath);
-            if (!telemetryFile) {
-                err << "rodovia: cannot write " << o.telemetryPath << "\n";
-                return 1;
-            }
-            telemetry = &telemetryFile;
-        }
-    }
+    if (!o.prefsDir.empty() && !usePrefsFolder(rt, o.prefsDir, err)) return kRunFailed;
+    if (!addSceneOverrides(rt, o.sets, err) || !loadScene(rt, o.scene, err)) return kBadInput;
+    TelemetryOut telemetry;
+    if (!telemetry.open(o.telemetryPath, out, err)) return kRunFailed;
 
     long maxFrames = o.frames;
     if (maxFrames < 0 && o.seconds < 0) maxFrames = 600;
@@ -283,92 +410,21 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
         double dt =
             frame < static_cast<long>(script.frameTimes.size()) ? script.frameTimes[frame] : o.frameDt;
         t += dt;
-        // Events whose time this frame reaches apply at its start, in file order.
-        while (nextEvent < script.events.size() && script.events[nextEvent]["t"].get<double>() <= t + 1e-9) {
-            const Json& e = script.events[nextEvent++];
-            std::string why;
-            if (e.contains("call")) {
-                engine::Address a;
-                engine::Address::parse(e["call"].get<std::string>(), a, why);
-                engine::LoadContext ctx;
-                ctx.file = o.inputPath;
-                if (!a.call(rt, e.value("args", Json::array()), ctx))
-                    why = ctx.errors.empty() ? "failed" : ctx.errors[0];
-            } else {
-                applyInputEvent(rt, e, why);
-            }
-            if (!why.empty())
-                rt.log().warning("input script at t=" + std::to_string(e["t"].get<double>()) + ": " + why);
-        }
+        applyDueEvents(rt, script, nextEvent, t, o.inputPath);
         rt.frame(static_cast<float>(dt));
-        // Watched addresses resolve once the first frame has run: objects made at start (a vehicle's sound
-        // sources, its door markers) exist only from then on. One that does not resolve now is an error.
-        if (frame == 0) {
-            if (std::vector<std::string> setErrors = rt.applyHeldSceneOverrides(true); !setErrors.empty()) {
-                for (auto& e : setErrors) err << "rodovia: " << e << "\n";
-                return 2;
-            }
-            for (const engine::Address& a : watches) {
-                engine::Json v;
-                if (!a.read(rt, v, error)) {
-                    err << "rodovia: --watch " << a.text << ": " << error << "\n";
-                    return 2;
-                }
-            }
-        }
-        if (telemetry) {
-            Json values = Json::object();
-            for (const engine::Address& a : watches) {
-                engine::Json v;
-                std::string why;
-                if (!a.read(rt, v, why)) {
-                    v = nullptr;  // the object may have been destroyed
-                } else if (v.is_null() && !nanWarned.count(a.text)) {
-                    nanWarned.insert(a.text);
-                    rt.log().warning("--watch " + a.text + " is not a number (written as null)");
-                }
-                values[a.text] = std::move(v);
-            }
-            Json line = {{"frame", frame + 1},
-                         {"t", t},
-                         {"timeScale", engine::Time::timeScale()},
-                         {"values", std::move(values)}};
-            (*telemetry) << line.dump() << "\n";
-            if (!*telemetry) {
-                err << "rodovia: telemetry could not be written to " << o.telemetryPath << " ("
-                    << std::strerror(errno) << "); stopping\n";
-                return 1;
-            }
-        }
+        if (frame == 0 && !afterFirstFrame(rt, watches, err)) return kBadInput;
+        if (telemetry.wanted() && !telemetry.write(telemetryLine(rt, watches, frame, t, nanWarned), err))
+            return kRunFailed;
         if (!o.screenshotPath.empty() && !screenshotTaken && t >= o.screenshotAt - 1e-9) {
             screenshotTaken = true;
-            std::string why;
-            const bool shot = o.screenshotInterface ? takeInterfaceScreenshot(rt, o.screenshotPath, why)
-                                                    : takeScreenshot(rt, o.screenshotPath, why);
-            if (!shot) {
-                err << "rodovia: screenshot failed: " << why << "\n";
-                exitCode = 1;
-            }
+            if (!screenshot(rt, o, err)) exitCode = kRunFailed;
         }
     }
     if (!o.screenshotPath.empty() && !screenshotTaken) {
         err << "rodovia: the run ended before --at " << o.screenshotAt << "\n";
-        exitCode = 1;
+        exitCode = kRunFailed;
     }
-    // Buffered lines reach the file only here: a full disk may show only now.
-    if (telemetry && !telemetry->flush()) {
-        err << "rodovia: telemetry could not be written to " << o.telemetryPath << " ("
-            << std::strerror(errno) << ")\n";
-        exitCode = 1;
-    }
-    if (telemetryFile.is_open()) {
-        telemetryFile.close();
-        if (!telemetryFile) {
-            err << "rodovia: telemetry could not be written to " << o.telemetryPath << " ("
-                << std::strerror(errno) << ")\n";
-            exitCode = 1;
-        }
-    }
+    if (!telemetry.finish(err)) exitCode = kRunFailed;
     return exitCode;
 }
 
