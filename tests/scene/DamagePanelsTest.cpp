@@ -33,7 +33,14 @@ TEST(DamagePanels, EveryVehicleOnTheTrackDentsDrawnSubdividedPanels) {
             ASSERT_NE(filter, nullptr);
             ASSERT_NE(renderer, nullptr);
             EXPECT_TRUE(renderer->isActiveAndEnabled());
-            EXPECT_GT(filter->subdivisions, 1);
+            if (!filter->primitive.empty()) {
+                EXPECT_GT(filter->subdivisions, 1);
+            } else {
+                // A generated body: its paint (the last submesh) has at least one box cut 8 × 8 per face.
+                const engine::Mesh* mesh = filter->sharedMesh();
+                ASSERT_NE(mesh, nullptr);
+                EXPECT_GE(mesh->triangles(mesh->subMeshCount() - 1).size() / 3, 6u * 8 * 8 * 2);
+            }
         }
     }
 }

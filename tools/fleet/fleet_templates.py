@@ -8,6 +8,10 @@ vehicle's centre, then shifted into the vehicle's root frame. The cab interior, 
 and emitters are the test truck's (truck_presentation, truck_effects), moved to where each vehicle's cab,
 lamps and exhaust are. Output is deterministic: the same description gives the same bytes.
 
+Static parts are merged: each vehicle body, wheel, trailer frame and body and each load is one object
+drawing one generated mesh, whose parts list goes to content/fleet/meshes.json for rodovia-fleetgen
+(tools/fleet, run by the build) to turn into the mesh file.
+
 Run from the repository root after editing the description:  python3 tools/fleet/fleet_templates.py
 """
 import json
@@ -79,6 +83,61 @@ def group(name, children, pos=(0, 0, 0), active=True):
         o["active"] = False
     o["children"] = children
     return o
+
+
+# ---- merged meshes ------------------------------------------------------------------------------------
+# Static parts are not written as one object each: a group of them becomes one object drawing one
+# generated mesh (tools/fleet's rodovia-fleetgen builds it at build time from content/fleet/meshes.json),
+# one submesh per distinct material.
+
+MESHES = {}  # mesh file -> its parts list, for meshes.json
+
+
+def mat_key(m):
+    return json.dumps(m, sort_keys=True)
+
+
+def merged(name, parts, mesh, paint=None, pos=(0, 0, 0), active=True):
+    """An object named `name` drawing `parts` (primitives placed in its own frame) as the generated mesh
+    `mesh`. With `paint`, the parts in that material are the paint submesh, laid out for a skin image and
+    drawn with the shared material of the child `Pintura`, the one a skin or a colour is put on."""
+    slots, materials, out = {}, [], []
+    paint_key = mat_key(paint) if paint else None
+    for p in parts:
+        m = p["components"][1]["materials"][0]
+        k = mat_key(m)
+        if k != paint_key and k not in slots:
+            slots[k] = len(materials)
+            materials.append(m)
+    skin = len(materials) if paint_key and any(mat_key(p["components"][1]["materials"][0]) == paint_key
+                                               for p in parts) else -1
+    for p in parts:
+        k = mat_key(p["components"][1]["materials"][0])
+        t = r3(list(p.get("position", [0, 0, 0])) + list(p.get("rotation", [0, 0, 0])) + list(p["scale"]))
+        e = {"p": p["components"][0]["primitive"], "m": skin if k == paint_key else slots[k], "t": t}
+        if p["components"][0].get("subdivisions", 1) > 1:
+            e["d"] = p["components"][0]["subdivisions"]
+        out.append(e)
+    path = "generated/fleet/%s.rvm" % mesh
+    desc = {"file": path, "submeshes": len(materials) + (1 if skin >= 0 else 0), "skin": skin, "parts": out}
+    assert MESHES.get(path, desc) == desc, "two different meshes named " + mesh
+    MESHES[path] = desc
+    rend = {"type": "MeshRenderer", "materials": materials}
+    o = {"name": name}
+    if any(pos):
+        o["position"] = r3(pos)
+    if not active:
+        o["active"] = False
+    if skin >= 0:
+        rend["sharedMaterials"] = ["Pintura"]
+        o["children"] = [{"name": "Pintura", "components": [{"type": "MaterialAsset", "material": paint}]}]
+    o["components"] = [{"type": "MeshFilter", "meshFile": path}, rend]
+    return o
+
+
+def merged_group(g, mesh, paint=None):
+    """`merged` for a group() of primitives, keeping its name, position and active flag."""
+    return merged(g["name"], g["children"], mesh, paint, g.get("position", (0, 0, 0)), g.get("active", True))
 
 
 def shift(objs, dy):
@@ -307,7 +366,7 @@ def cab_model(v, H):
     """The cab, bonnet, glass, grille, bumper, lamps' housings, steps and deflector."""
     W = v["width"]
     zf, zr, floor, roof = cab_dims(v)
-    paint = mat(v["paint"], 0.55, 0.1)
+    paint = paint_mat(v)
     stripe = mat(v["stripe"], 0.5)
     parts = []
     cw = W - 0.05
@@ -351,7 +410,7 @@ def cab_model(v, H):
                 parts.append(box("SideWindow" + n, (s * (cw / 2 + 0.005), ws_y, zf - 0.55),
                                  (0.03, ws_h * 0.9, 0.85), GLASS, shadows=False))
                 parts.append(box("Door" + n, (s * (cw / 2 + 0.004), ws_y - ws_h / 2 - 0.55, zf - 0.55),
-                                 (0.02, 1.0, 0.95), mat(v["paint"], 0.6, 0.1)))
+                                 (0.02, 1.0, 0.95), paint))
                 parts.append(box("Step" + n, (s * (cw / 2 - 0.1), body_bottom - 0.15, zf - 0.55),
                                  (0.3, 0.06, 0.7), STEEL))
             # The stripe runs round the outside of the cab as three thin bands.
@@ -410,6 +469,10 @@ def cab_model(v, H):
             parts.append(box("Stripe" + n, (sx * (v["width"] / 2 + 0.005), 0.72, (zf + zr) / 2),
                              (0.01, 0.06, v["length"] - 0.3), stripe))
     return parts
+
+
+def paint_mat(v):
+    return mat(v["paint"], 0.55, 0.1)
 
 
 def head_y(v):
@@ -510,12 +573,16 @@ def model_parts(v):
 
 
 def dented_panels(v):
-    return ["Body/" + p["name"] for p in model_parts(v) if p["name"] in DENTED_PARTS]
+    # The whole body is one mesh; its painted boxes carry the extra vertices.
+    return ["Body"]
 
 
 def model_template(v):
-    # The paintable body parts carry the vehicle's paint in their first material; the rest keep theirs.
-    return {"name": "Model", "children": model_parts(v)}
+    return merged("Model", model_parts(v), v["key"] + "_body", paint=paint_mat(v))
+
+
+def wheel_object(v, x):
+    return merged("Mesh", wheel_mesh(v, x), "%s_wheel_%s" % (v["key"], "R" if x > 0 else "L"))
 
 
 def display_template(v):
@@ -524,7 +591,7 @@ def display_template(v):
     main, extra = wheel_positions(v)
     wheels = []
     for name, x, z, _ in main + extra:
-        wheels.append(group(name, wheel_mesh(v, x), pos=(x, v["radius"], z)))
+        wheels.append(group(name, [wheel_object(v, x)], pos=(x, v["radius"], z)))
     return {"name": "Display" + v["key"].capitalize(), "children": [
         {"name": "Body", "template": "model_" + v["key"], "position": [0, H, 0]},
         group("Wheels", wheels)]}
@@ -764,7 +831,7 @@ def vehicle_template(v):
         wheel_objs.append({"name": name, "position": r3([x, wheel_y, z]),
                            "components": [{"type": "WheelCollider", "radius": v["radius"],
                                            "mass": wheel_mass(v)}],
-                           "children": [group("Mesh", wheel_mesh(v, x))]})
+                           "children": [wheel_object(v, x)]})
 
     def wheel_class(name, x, axle):
         w = {"wheelCollider": "Wheels/" + name, "wheelMesh": "Wheels/%s/Mesh" % name,
@@ -1003,7 +1070,8 @@ def rigid_cargo(v, H):
              ("Refrigeração", "refrigeracao"), ("Verduras", "verduras"), ("CargaPneus", "pneus"),
              ("Toras", "toras"), ("FrutasVerduras", "frutasverduras"), ("Obras", "obras"),
              ("CargaBoiadeiro", "boiadeiro"), ("CargaRandom", "random")]
-    children = [load_set(dy, f, r, w, hmax, k, variant) for k, variant in loads]
+    children = [merged_group(load_set(dy, f, r, w, hmax, k, variant), "%s_cargo_%s" % (v["key"], variant))
+                for k, variant in loads]
     last = v["axles"][-1]
     for name, wide in (("LameiroPQN", 1.0), ("LameiroGDE", 1.6)):
         flap = {"name": name, "position": r3([0, v["radius"] * 0.55 - H, last - v["radius"] - 0.35]),
@@ -1030,7 +1098,7 @@ def van_cargo(v, H):
             g["children"] = [c for c in g["children"] if c["position"][1] < dy + 1.0]
         if variant == "refrigeracao":
             g["children"] = [box("ReeferUnit", (0, v["height"] + 0.12 - H, zf - 1.4), (1.0, 0.25, 0.8), REEFER)]
-        children.append(g)
+        children.append(merged_group(g, "%s_cargo_%s" % (v["key"], variant)))
     return group("Cargo", children)
 
 
@@ -1070,7 +1138,7 @@ def trailer_wheels(axles, prefix=""):
                                          "sidewaysFriction": {"extremumSlip": 0.3, "extremumValue": 0.6,
                                                               "asymptoteSlip": 0.8, "asymptoteValue": 0.45,
                                                               "stiffness": 1}}],
-                         "children": [group("Mesh", parts)]})
+                         "children": [merged("Mesh", parts, "trailer_wheel_" + n)]})
             names.append(prefix + "Wheels/" + name)
     return objs, names
 
@@ -1205,8 +1273,8 @@ def trailer_template(key, obj_name, empty_mass, variant):
     comps.append({"type": "LuzesCarreta", "LuzPiscaEsq": "Lamps/LuzPiscaEsq", "LuzPiscaDir": "Lamps/LuzPiscaDir",
                   "LuzFreio": "Lamps/LuzFreio"})
     comps.append(trailer_system(wheel_names, empty_mass))
-    children = [group("Frame", trailer_frame()),
-                group("Body", trailer_body(variant)) if variant else None,
+    children = [merged("Frame", trailer_frame(), "trailer_%s_frame" % key),
+                merged("Body", trailer_body(variant), "trailer_%s_body" % key) if variant else None,
                 {"name": "CentroDaMassa", "position": r3([0, 0.2, mid])},
                 {"name": "KingPin"},
                 group("Wheels", wheels), trailer_lamps()] + trailer_legs()
@@ -1244,7 +1312,7 @@ def bitrem_template():
                  {"type": "BoxCollider", "center": r3([0, -0.05, (COLLIDER_FRONT + DECK_FRONT - L) / 2]),
                   "size": r3([TRAILER_W, 0.3, COLLIDER_FRONT - (DECK_FRONT - L)])}]
         comps += extra
-        children = [group("Frame", parts), {"name": "CentroDaMassa", "position": r3([0, 0.2, (axles[0] + axles[-1]) / 2])},
+        children = [merged("Frame", parts, "trailer_bitrem_frame_" + name[-1]), {"name": "CentroDaMassa", "position": r3([0, 0.2, (axles[0] + axles[-1]) / 2])},
                     {"name": "KingPin"}, group("Wheels", wheels)] + trailer_legs()
         return {"name": name, "tag": "Carreta", "components": comps, "children": children}
 
@@ -1284,6 +1352,7 @@ def load_template(key, obj_name, variant):
     y, f, r, w = trailer_loads_frame()
     g = load_set(y, f, r, w, 2.7, obj_name, variant)
     g.pop("active", None)
+    g = merged_group(g, "load_" + key)
     return g
 
 
@@ -1335,6 +1404,23 @@ def main():
         write(os.path.join(TEMPLATES, "load_%s.json" % key), load_template(key, name, variant))
     os.makedirs(os.path.join(ROOT, "content", "fleet"), exist_ok=True)
     write(os.path.join(ROOT, "content", "fleet", "catalogue.json"), catalogue())
+    write_meshes(os.path.join(ROOT, "content", "fleet", "meshes.json"))
+
+
+def write_meshes(path):
+    """The parts lists of every merged mesh, one part a line, in file-name order."""
+    lines = ['{"description": "Parts of the fleet\'s merged meshes; rodovia-fleetgen builds them at build time. '
+             'Written by tools/fleet/fleet_templates.py.",', ' "meshes": [']
+    items = sorted(MESHES.items())
+    for i, (file, d) in enumerate(items):
+        head = {k: d[k] for k in ("file", "submeshes", "skin")}
+        lines.append("  " + json.dumps(head, ensure_ascii=False)[:-1] + ', "parts": [')
+        lines += ["   " + json.dumps(p, separators=(",", ":")) + ("," if j + 1 < len(d["parts"]) else "")
+                  for j, p in enumerate(d["parts"])]
+        lines.append("  ]}" + ("," if i + 1 < len(items) else ""))
+    lines.append(" ]}")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":
