@@ -19,7 +19,7 @@
 namespace app {
 
 struct WindowedOptions {
-    std::string scene = "Mapa";
+    std::string scene = "Menu";
     std::string recordPath;
     bool fullscreen = false;
     int width = 1280;

@@ -14,7 +14,7 @@ namespace {
 const char* kUsage =
     "usage:\n"
     "  rodovia [--scene NAME] [--size WxH] [--fullscreen] [--seed N] [--prefs DIR] [--record OUT.json]\n"
-    "                                            play, in a window (Mapa by default)\n"
+    "                                            play, in a window (the menu, Menu, by default)\n"
     "  rodovia --headless --scene NAME [--seconds S | --frames N] [--frame-dt DT] [--seed N]\n"
     "          [--input SCRIPT.json] [--watch PATH:Component.field,...] [--telemetry OUT.jsonl|-]\n"
     "          [--set PATH:Component.field=VALUE] [--prefs DIR] [--screen WxH] [--content DIR]\n"

@@ -3,8 +3,14 @@
 #include "game/ui/AnimText.h"
 #include "game/ui/LoadPerfil.h"
 #include "game/ui/LoadSex.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/Menu.h"
+#include "game/ui/MenuScreens.h"
 #include "game/ui/Nome.h"
 #include "game/ui/Nome_Empresa.h"
+#include "game/ui/OpenUrl.h"
+#include "game/ui/PauseScreen.h"
+#include "game/ui/QuitAPP.h"
 #include "game/ui/SalvarPerfil.h"
 
 namespace game {
@@ -16,6 +22,12 @@ void registerUiTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<LoadPerfil>("LoadPerfil");
     registry.registerComponent<LoadSex>("LoadSex");
     registry.registerComponent<AnimText>("AnimText");
+    registry.registerComponent<MainMenu>("MainMenu");
+    registry.registerComponent<Menu>("Menu");
+    registry.registerComponent<QuitAPP>("QuitAPP");
+    registry.registerComponent<OpenUrl>("OpenUrl");
+    registry.registerComponent<MenuScreens>("MenuScreens");
+    registry.registerComponent<PauseScreen>("PauseScreen");
 }
 
 }  // namespace game

@@ -798,6 +798,13 @@ def map_scene(name, testtrack, places):
     return {"description": desc, "objects": objs}
 
 
+def with_pause_menu(scene_data):
+    """Every driving scene has the pause screen (continue, settings, back to the menu)."""
+    if not any(o.get("name") == "Pausa" for o in scene_data["objects"]):
+        scene_data["objects"].append({"name": "Pausa", "template": "pause_menu"})
+    return scene_data
+
+
 def main():
     tt = load_testtrack()
     ground = ground_template()
@@ -809,11 +816,11 @@ def main():
     places = map_places()
     for name in VARIANTS:
         with open(os.path.join(OUT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(map_scene(name, tt, places), f, ensure_ascii=False, indent=1)
+            json.dump(with_pause_menu(map_scene(name, tt, places)), f, ensure_ascii=False, indent=1)
             f.write("\n")
         # The same scene on the small freight ground: quick to load, for trying jobs and for the tests.
         with open(os.path.join(OUT, "scenes", name + "Teste.json"), "w", encoding="utf-8") as f:
-            json.dump(scene(name, tt), f, ensure_ascii=False, indent=1)
+            json.dump(with_pause_menu(scene(name, tt)), f, ensure_ascii=False, indent=1)
             f.write("\n")
 
 
