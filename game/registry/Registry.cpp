@@ -24,6 +24,7 @@
 #include "game/vehicle/VehicleTypes.h"
 #include "game/world/AutopilotTypes.h"
 #include "game/world/RouteCommand.h"
+#include "game/world/WeatherTypes.h"
 #include "game/world/WorldTypes.h"
 
 namespace game {
@@ -41,6 +42,7 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     registerSceneTypes(rt.types());
     registerPresentationEffectsTypes(rt.types());
     registerWorldTypes(rt.types());
+    registerWeatherTypes(rt.types());
     registerAutopilotTypes(rt.types());
     registerEconomyTypes(rt.types());
     registerFreightTypes(rt.types());

@@ -48,7 +48,10 @@ const char* uniformName(Uniform u) {
                                   "u_bloomTex",
                                   "u_post0",
                                   "u_post1",
-                                  "u_shadowNormalOffset"};
+                                  "u_shadowNormalOffset",
+                                  "u_stars",
+                                  "u_skyReflect",
+                                  "u_reflection"};
     static_assert(sizeof(names) / sizeof(names[0]) == static_cast<size_t>(Uniform::Count));
     return names[static_cast<size_t>(u)];
 }

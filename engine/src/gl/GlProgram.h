@@ -55,6 +55,9 @@ enum class Uniform : int {
     Post0,
     Post1,
     ShadowNormalOffset,
+    Stars,
+    SkyReflect,
+    Reflection,
     Count
 };
 

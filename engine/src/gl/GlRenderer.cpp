@@ -276,6 +276,8 @@ struct GlRenderer::Impl {
         Color fc = additive ? Color::black() : rs.fogColor;
         const float dusk = skyBrightness(rs);  // the haze darkens with the sky
         glUniform3f(p.loc(Uniform::FogColor), fc.r * dusk, fc.g * dusk, fc.b * dusk);
+        const Color sky = rs.skyHorizonColor;
+        glUniform3f(p.loc(Uniform::SkyReflect), sky.r * dusk, sky.g * dusk, sky.b * dusk);
     }
 
     // ---- materials ----------------------------------------------------------------------------
@@ -298,6 +300,7 @@ struct GlRenderer::Impl {
         float gloss = s->shading() == ShadingModel::Lit ? m.glossiness : -1.0f;
         float metallic = s->shading() == ShadingModel::Lit ? m.metallic : 0.0f;
         glUniform4f(p.loc(Uniform::Material), gloss, metallic, m.cutoff, m.normalScale);
+        glUniform1f(p.loc(Uniform::Reflection), s->shading() == ShadingModel::Lit ? m.reflection : 0.0f);
         glUniform4i(p.loc(Uniform::Flags), lit ? 1 : 0, s->usesVertexColor() ? 1 : 0, normalMap ? 1 : 0,
                     receiveShadows ? 1 : 0);
         glUniform4f(p.loc(Uniform::TexST), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
@@ -662,6 +665,17 @@ struct GlRenderer::Impl {
         streamIdx.clear();
         for (const auto& pt : b.particles) {
             float h = pt.size * 0.5f;
+            if (pt.stretch.sqrMagnitude() > 1e-8f) {
+                // A streak: long along the motion as it shows on screen, the particle's size across.
+                Vector3 s = pt.stretch - camForward * Vector3::Dot(pt.stretch, camForward);
+                float len = s.magnitude();
+                if (len > 1e-4f) {
+                    Vector3 along = s * (1.0f / len);
+                    Vector3 across = Vector3::Cross(along, camForward).normalized() * h;
+                    pushQuad(pt.position - pt.stretch * 0.5f, across, along * (h + len * 0.5f), pt.color);
+                    continue;
+                }
+            }
             float a = pt.rotation * Mathf::Deg2Rad;
             Vector3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * h;
             Vector3 u = (camUp * std::cos(a) - camRight * std::sin(a)) * h;
@@ -786,6 +800,7 @@ struct GlRenderer::Impl {
         glUniform3f(p.loc(Uniform::SkyGround), ground.r, ground.g, ground.b);
         glUniform1i(p.loc(Uniform::SkyMode), mode);
         glUniform1f(p.loc(Uniform::Exposure), exposure * skyBrightness(rs));
+        glUniform1f(p.loc(Uniform::Stars), std::clamp(rs.stars, 0.0f, 1.0f));
         if (sun >= 0) {
             const LightItem& s = frame->lights[static_cast<size_t>(sun)];
             Vector3 d = s.direction.normalized();

@@ -21,6 +21,7 @@ uniform vec4 u_lightSpot[8];   // xyz spot direction, w cosine of the outer cone
 uniform vec3 u_cameraPos;
 uniform vec4 u_fog;       // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
 uniform vec3 u_fogColor;
+uniform vec3 u_skyReflect;  // the sky near the horizon, as bright as it is drawn
 
 float sunShadow(vec4 shadowPos, float receive) {
     if (u_shadowParams.x < 0.5 || receive < 0.5) return 1.0;
@@ -160,6 +161,7 @@ uniform vec4 u_color;
 uniform vec4 u_emission;
 uniform vec4 u_material;  // x glossiness (-1 = no specular), y metallic, z cut-off, w normal-map strength
 uniform ivec4 u_flags;    // x lit, y vertex colour, z normal map, w receives shadows
+uniform float u_reflection;  // share of the sky mirrored at grazing angles (wet roads, water)
 
 void main() {
     vec4 base = texture(u_mainTex, v_uv) * u_color;
@@ -183,6 +185,11 @@ void main() {
         vec3 specColor = mix(vec3(0.04), base.rgb, metallic);
         float shadow = sunShadow(v_shadowPos, float(u_flags.w));
         rgb = lightSurface(v_worldPos, n, base.rgb * (1.0 - metallic), specColor, u_material.x, shadow);
+        if (u_reflection > 0.0) {
+            float facing = max(dot(n, normalize(u_cameraPos - v_worldPos)), 0.0);
+            float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+            rgb = mix(rgb, u_skyReflect, clamp(fresnel * u_reflection, 0.0, 1.0));
+        }
     }
     rgb += u_emission.rgb;
     o_color = vec4(applyFog(rgb, v_depth), base.a);
@@ -314,11 +321,24 @@ uniform vec3 u_sunColor;
 uniform int u_skyMode;  // 0 gradient, 1 latitude-longitude image
 uniform sampler2D u_skyTex;
 uniform float u_exposure;
+uniform float u_stars;  // 0 none … 1 a clear night
+
+// A sparse field of small stars fixed to the sky, fading towards the horizon.
+vec3 starField(vec3 dir) {
+    vec3 p = dir * 420.0;
+    vec3 cell = floor(p);
+    float r = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    if (r < 0.9965) return vec3(0.0);
+    float d = length(fract(p) - 0.5);
+    float glow = smoothstep(0.45, 0.05, d) * (0.35 + 0.65 * fract(r * 977.0));
+    return vec3(0.85, 0.9, 1.0) * glow * smoothstep(0.02, 0.25, dir.y);
+}
 
 void main() {
     vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
     vec3 c;
+    vec3 disc = vec3(0.0);  // the sun or the moon, as bright whatever the sky's exposure
     if (u_skyMode == 1) {
         float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
         float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
@@ -331,9 +351,11 @@ void main() {
             c = mix(u_skyHorizon, u_skyGround, clamp(-h * 6.0, 0.0, 1.0));
         }
         float s = max(dot(dir, -u_sunDir), 0.0);
-        c += u_sunColor * (smoothstep(0.9990, 0.9995, s) + 0.25 * pow(s, 64.0));
+        disc = u_sunColor * smoothstep(0.9990, 0.9995, s);
+        c += u_sunColor * 0.25 * pow(s, 64.0);
+        if (u_stars > 0.0) disc += starField(dir) * u_stars;
     }
-    o_color = vec4(c * u_exposure, 1.0);
+    o_color = vec4(c * u_exposure + disc, 1.0);
 }
 )GLSL";
 

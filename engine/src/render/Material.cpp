@@ -7,7 +7,18 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> nextMaterialId{1};
 
-enum class Slot { None, Color, MainTex, NormalMap, NormalScale, Glossiness, Metallic, Emission, Cutoff };
+enum class Slot {
+    None,
+    Color,
+    MainTex,
+    NormalMap,
+    NormalScale,
+    Glossiness,
+    Metallic,
+    Reflection,
+    Emission,
+    Cutoff
+};
 
 // The property names scene data and game code use for the built-in fields.
 Slot slotOf(const std::string& p) {
@@ -17,6 +28,7 @@ Slot slotOf(const std::string& p) {
     if (p == "_NormFactor" || p == "_BumpScale") return Slot::NormalScale;
     if (p == "_Glossiness" || p == "_Smoothness" || p == "_Shininess") return Slot::Glossiness;
     if (p == "_Metallic") return Slot::Metallic;
+    if (p == "_Reflection") return Slot::Reflection;
     if (p == "_Emission" || p == "_EmissionColor") return Slot::Emission;
     if (p == "_Cutoff") return Slot::Cutoff;
     return Slot::None;
@@ -38,6 +50,7 @@ Material::Material(const Material& o)
       normalScale(o.normalScale),
       glossiness(o.glossiness),
       metallic(o.metallic),
+      reflection(o.reflection),
       emissionColor(o.emissionColor),
       cutoff(o.cutoff),
       renderQueue(o.renderQueue),
@@ -60,6 +73,7 @@ Material& Material::operator=(const Material& o) {
         normalScale = o.normalScale;
         glossiness = o.glossiness;
         metallic = o.metallic;
+        reflection = o.reflection;
         emissionColor = o.emissionColor;
         cutoff = o.cutoff;
         renderQueue = o.renderQueue;
@@ -84,6 +98,9 @@ void Material::setFloat(const std::string& p, float v) {
         case Slot::Metallic:
             metallic = v;
             return;
+        case Slot::Reflection:
+            reflection = v;
+            return;
         case Slot::Cutoff:
             cutoff = v;
             return;
@@ -100,6 +117,8 @@ float Material::getFloat(const std::string& p) const {
             return glossiness;
         case Slot::Metallic:
             return metallic;
+        case Slot::Reflection:
+            return reflection;
         case Slot::Cutoff:
             return cutoff;
         default: {

@@ -24,6 +24,7 @@ std::shared_ptr<Material> MaterialRecord::build(const std::string& contentDir, s
     m->mainTextureScale = mainTextureScale;
     m->normalScale = normalScale;
     m->glossiness = glossiness;
+    m->reflection = reflection;
     m->metallic = metallic;
     m->emissionColor = emission;
     m->cutoff = cutoff;

@@ -179,9 +179,12 @@ void ParticleSystem::fill(ParticleBatch& out) const {
     out.particles.reserve(live_.size());
     const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
     Matrix4x4 m = local ? transform().localToWorldMatrix() : Matrix4x4::identity();
-    for (const Live& p : live_)
+    for (const Live& p : live_) {
+        Vector3 stretch;
+        if (velocityScale > 0) stretch = (local ? m.MultiplyVector(p.velocity) : p.velocity) * velocityScale;
         out.particles.push_back(
-            {local ? m.MultiplyPoint3x4(p.position) : p.position, p.size, p.color, p.rotation});
+            {local ? m.MultiplyPoint3x4(p.position) : p.position, p.size, p.color, p.rotation, stretch});
+    }
 }
 
 }  // namespace engine

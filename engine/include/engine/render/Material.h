@@ -38,6 +38,8 @@ class Material {
     float normalScale = 1.0f;
     float glossiness = 0.5f;  // 0…1
     float metallic = 0.0f;    // 0…1
+    // How much of the sky a lit surface mirrors at grazing angles (wet asphalt, water), 0…1.
+    float reflection = 0.0f;
     Color emissionColor = Color::black();
     float cutoff = 0.5f;  // alpha below this is cut out (cut-out shaders only)
     // -1 = the shader's own queue.

@@ -23,6 +23,7 @@ struct MaterialRecord {
     float normalScale = 1.0f;
     float glossiness = 0.5f;  // 0…1
     float metallic = 0.0f;    // 0…1
+    float reflection = 0.0f;  // 0…1, the sky mirrored at grazing angles
     Color emission = Color::black();
     float cutoff = 0.5f;   // alpha below this is cut out (cut-out shaders)
     int renderQueue = -1;  // -1 = the shader's own
@@ -45,6 +46,7 @@ RV_DESCRIBE(MaterialRecord) {
     RV_FIELD(normalScale);
     RV_FIELD(glossiness);
     RV_FIELD(metallic);
+    RV_FIELD(reflection);
     RV_FIELD(emission);
     RV_FIELD(cutoff);
     RV_FIELD(renderQueue);

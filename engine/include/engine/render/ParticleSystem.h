@@ -51,7 +51,9 @@ class ParticleSystem : public Component {
     ParticleEmission emission;
     float shapeAngle = 25.0f;  // half-angle of the emission cone, degrees
     float shapeRadius = 0.1f;  // m, radius of the cone's base
-    MaterialRecord material;   // empty shader = soft white disc
+    // Seconds of motion each particle is drawn long, as a streak along its velocity (0 = round puffs).
+    float velocityScale = 0.0f;
+    MaterialRecord material;  // empty shader = soft white disc
 
     struct Live {
         Vector3 position;  // world or local, as simulationSpace says
@@ -116,6 +118,7 @@ RV_DESCRIBE(ParticleSystem) {
     RV_FIELD(emission);
     RV_FIELD(shapeAngle);
     RV_FIELD(shapeRadius);
+    RV_FIELD(velocityScale);
     RV_FIELD(material);
     b.property(
         "isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); }, [](ParticleSystem&, bool) {});

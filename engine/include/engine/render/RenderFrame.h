@@ -75,6 +75,9 @@ struct Particle {
     float size = 1.0f;  // m
     Color color = Color::white();
     float rotation = 0.0f;  // degrees about the view axis
+    // Non-zero: the quad is drawn as a streak along this world vector (its tail behind the position)
+    // instead of facing the camera square, as rain falls.
+    Vector3 stretch;
 };
 
 // Camera-facing quads of one particle system.

@@ -82,6 +82,7 @@ RV_DESCRIBE(RenderSettings) {
     RV_FIELD(skyTopColor);
     RV_FIELD(skyHorizonColor);
     RV_FIELD(groundColor);
+    RV_FIELD(stars);
     RV_FIELD(flareStrength);
 }
 

@@ -27,6 +27,8 @@ struct RenderSettings {
     Color skyTopColor{0.28f, 0.48f, 0.80f, 1.0f};
     Color skyHorizonColor{0.72f, 0.80f, 0.88f, 1.0f};
     Color groundColor{0.37f, 0.35f, 0.33f, 1.0f};
+    // Stars over the gradient sky, 0 (none, by day) … 1 (a clear night).
+    float stars = 0.0f;
     // Index into the frame's lights of the sun (casts the shadow map, places the sun disc); -1 picks
     // the brightest directional light.
     int sun = -1;
