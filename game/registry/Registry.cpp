@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "game/economy/EconomyTypes.h"
 #include "game/economy/FreightTypes.h"
+#include "game/garage/GarageTypes.h"
 #include "game/maps/MapInfoCommand.h"
 #include "game/maps/MapTypes.h"
 #include "game/presentation/PresentationEffectsTypes.h"
@@ -47,6 +48,8 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     registerEconomyTypes(rt.types());
     registerFreightTypes(rt.types());
     registerRoadTypes(rt.types());
+    registerGarageTypes(rt.types());
+    installGarage(rt);
     registerUiTypes(rt.types());
     registerServiceTypes(rt.types());
     installServices(rt, windowed);

@@ -1,5 +1,6 @@
 #include "game/services/ServiceTypes.h"
 
+#include "game/services/CheckConnection.h"
 #include "game/services/DesktopNotificationDisplay.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/NotificationService.h"
@@ -9,6 +10,7 @@
 namespace game {
 
 void registerServiceTypes(engine::TypeRegistry& registry) {
+    registry.registerComponent<CheckConnection>("CheckConnection");
     registry.registerComponent<NotificationManager>("NotificationManager");
     registry.registerComponent<ToastView>("ToastView");
 }

@@ -542,6 +542,22 @@ TRAILER_LOADS = {  # the loads a job may show on each trailer (FretesCarreta)
 }
 
 
+def vehicle_choice(name):
+    """The dealership's choice: which catalogue vehicles this scene can put in place of PlayerVehicle (by the
+    catalogue index the start button stores as "TruckID"); the same class as the scene's own vehicle."""
+    with open(os.path.join(ROOT, "content", "fleet", "catalogue.json"), encoding="utf-8") as f:
+        fleet = json.load(f)["vehicles"]
+    own = next(v for v in fleet if v["template"] == VEHICLE[name])
+    def same_class(v):
+        if own["tractor"] or v["tractor"]:
+            return own["tractor"] == v["tractor"]
+        rigid = {"fleet_leve", "fleet_toco", "fleet_truck", "fleet_bitruck"}
+        return v["template"] == own["template"] or (v["template"] in rigid and own["template"] in rigid)
+    models = [v["template"] if same_class(v) else "" for v in fleet]
+    return {"name": "EscolhaVeiculo", "components": [{"type": "VeiculoEscolhido", "Veiculo": "PlayerVehicle",
+                                                      "Modelos": models}]}
+
+
 def scene(name, testtrack):
     variant, payout, trailers, blurb = VARIANTS[name]
     van = payout == "DinheiroKombi"
@@ -566,6 +582,7 @@ def scene(name, testtrack):
     if trailers:
         truck["components"] = [{"type": "NewBehaviourScript", "teclaEngatar": "G"}]
     objs.append(truck)
+    objs.append(vehicle_choice(name))
     for n in ("Materials", "Main Camera", "Sun", "RenderSettings", "SchemeChooser"):
         o = rename_truck(copy.deepcopy(by_name[n]))
         if n == "Main Camera" and trailers:  # the trailer is 13 m long: look from farther back
@@ -729,6 +746,7 @@ def map_scene(name, testtrack, places):
     if trailers:
         truck["components"] = [{"type": "NewBehaviourScript", "teclaEngatar": "G"}]
     objs.append(truck)
+    objs.append(vehicle_choice(name))
     for n in ("Main Camera", "Sun", "RenderSettings", "SchemeChooser", "GPS", "IconeJogador"):
         o = copy.deepcopy(mapa[n])
         s_ = json.dumps(o, ensure_ascii=False).replace('"Truck"', '"PlayerVehicle"')

@@ -461,6 +461,7 @@ std::vector<std::string> Runtime::loadSceneNow(const std::string& name) {
         log_.error(m);
         return {m};
     }
+    if (sceneFilter_) sceneFilter_(name, j);
     return loadSceneFromJson(j, name, path);
 }
 

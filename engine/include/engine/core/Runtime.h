@@ -171,6 +171,11 @@ class Runtime {
     // Scene data overrides ("Path:Component.field" = value) applied on every load before anything is created.
     void addSceneOverride(std::string address, Json value);
     const std::vector<std::pair<std::string, Json>>& sceneOverrides() const { return overrides_; }
+    // Called with every scene file's data after it is read and before anything is built, so the game can
+    // adjust what a scene holds from the player's choices (which vehicle they drive). Scenes built from
+    // JSON handed in directly (tests) are not filtered.
+    using SceneFilter = std::function<void(const std::string& name, Json& scene)>;
+    void setSceneFilter(SceneFilter filter) { sceneFilter_ = std::move(filter); }
     // While holding, an override whose object the loaded file does not build (one made at start, such as
     // a vehicle's sound source) is kept back instead of being an error. applyHeldSceneOverrides writes
     // those whose objects exist now; with `last`, the rest are errors and holding ends. The errors are
@@ -279,6 +284,7 @@ class Runtime {
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::pair<std::string, Json>> overrides_;
     std::vector<std::pair<std::string, Json>> heldOverrides_;
+    SceneFilter sceneFilter_;
     bool holdMissingOverrides_ = false;
     std::map<std::string, Json> templateCache_;
     std::string sceneName_;

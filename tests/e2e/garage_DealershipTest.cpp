@@ -1,0 +1,160 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunnerSupport.h"
+#include "engine/store/PrefStore.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> telemetry(const std::string& out) {
+    std::vector<json> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] == '{') lines.push_back(json::parse(line));
+    return lines;
+}
+
+// The value of `key` in the last telemetry line at or before time `t`.
+json at(const std::vector<json>& lines, double t, const std::string& key) {
+    json v;
+    for (const json& l : lines)
+        if (l["t"].get<double>() <= t + 1e-9) v = l["values"][key];
+    return v;
+}
+
+void seedStore(const std::filesystem::path& dir, float balance) {
+    auto store = engine::PrefStore::open((dir / engine::kPrefStoreFileName).string());
+    ASSERT_NE(store, nullptr);
+    store->setFloat("Dinheiro", balance);
+    ASSERT_TRUE(store->commit());
+}
+
+const std::string kTela = "SelectionCar/Tela/";
+const std::string kWatch =
+    "--watch static:DataGame.Result,static:DataGame.SelectionIndexCar," + kTela +
+    "DesejaComprar1:GameObject.activeSelf," + kTela + "DinheiroInsuficiente3:GameObject.activeSelf," + kTela +
+    "Garagem/Comecar1:GameObject.activeSelf," + kTela + "Comprar/Comprar1:GameObject.activeSelf," + kTela +
+    "Comprar/Comprar2:GameObject.activeSelf," + kTela + "Fichas/Ficha2:GameObject.activeSelf," + kTela +
+    "ValorVeiculos:Text.text,static:EscolhaDeVeiculo.cena,static:EscolhaDeVeiculo.modelo," +
+    "static:EscolhaDeVeiculo.TruckID";
+
+TEST(Dealership, StepBuyFailAndStartAnOwnedVehicleThroughScriptedInput) {
+    auto dir = e2e::tempDir("dealership");
+    seedStore(dir, 100000);
+    std::string script = std::string(RODOVIA_SOURCE_DIR) + "/tests/e2e/garage_script.json";
+    auto r = e2e::run("--headless --scene Menu --seconds 1.0 --prefs " + dir.string() + " --input " + script +
+                      " --set static:Reachability.force=Offline " + kWatch + " --telemetry -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto lines = telemetry(r.out);
+    ASSERT_FALSE(lines.empty()) << r.out;
+    auto v = [&](double t, const std::string& what) { return at(lines, t, what); };
+    auto screen = [&](double t, const std::string& what) { return at(lines, t, kTela + what); };
+
+    EXPECT_EQ(v(0.05, "static:DataGame.Result"), 100000.0);
+    EXPECT_EQ(v(0.15, "static:DataGame.SelectionIndexCar"), 1);
+    EXPECT_EQ(screen(0.15, "ValorVeiculos:Text.text"), "45000");
+    EXPECT_EQ(screen(0.25, "DesejaComprar1:GameObject.activeSelf"), true);  // asks first
+    EXPECT_EQ(v(0.25, "static:DataGame.Result"), 100000.0);
+    // Bought: the price is taken, the buy button gives way to the start button.
+    EXPECT_EQ(v(0.35, "static:DataGame.Result"), 55000.0);
+    EXPECT_EQ(screen(0.35, "DesejaComprar1:GameObject.activeSelf"), false);
+    EXPECT_EQ(screen(0.35, "Comprar/Comprar1:GameObject.activeSelf"), false);
+    EXPECT_EQ(screen(0.35, "Garagem/Comecar1:GameObject.activeSelf"), true);
+    // 60 000 with 55 000: the not-enough-money panel, nothing taken; its OK closes it.
+    EXPECT_EQ(screen(0.45, "Fichas/Ficha2:GameObject.activeSelf"), true);
+    EXPECT_EQ(screen(0.65, "DinheiroInsuficiente3:GameObject.activeSelf"), true);
+    EXPECT_EQ(v(0.65, "static:DataGame.Result"), 55000.0);
+    EXPECT_EQ(screen(0.65, "Comprar/Comprar2:GameObject.activeSelf"), true);
+    EXPECT_EQ(screen(0.75, "DinheiroInsuficiente3:GameObject.activeSelf"), false);
+    // The start button opens the rigid trucks' scene with the vehicle just bought.
+    EXPECT_EQ(v(0.99, "static:EscolhaDeVeiculo.cena"), "Caminhao");
+    EXPECT_EQ(v(0.99, "static:EscolhaDeVeiculo.modelo"), "fleet_leve");
+    EXPECT_EQ(v(0.99, "static:EscolhaDeVeiculo.TruckID"), 1);
+
+    auto store = engine::PrefStore::open((dir / engine::kPrefStoreFileName).string());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getFloat("Dinheiro"), 55000.0f);
+    EXPECT_EQ(store->getFloat("Carro2"), 1.0f);
+    EXPECT_EQ(store->getFloat("Carro3"), 0.0f);
+    EXPECT_EQ(store->getInt("TruckID", -1), 1);
+    std::filesystem::remove_all(dir);
+}
+
+// Runs the menu with the purchase at t = 0.3 s and kills the runner with SIGKILL as soon as a completed
+// frame shows the lowered balance (or after `afterLines` more lines). A telemetry line is written only
+// after its frame was committed.
+json runUntilBoughtAndKill(const std::filesystem::path& dir, int afterLines) {
+    std::string exe = e2e::rodovia();
+    std::string script = std::string(RODOVIA_SOURCE_DIR) + "/tests/e2e/garage_script.json";
+    std::vector<std::string> args = {exe,           "--headless", "--scene", "Menu",
+                                     "--frames",    "100000",     "--prefs", dir.string(),
+                                     "--input",     script,       "--watch", "static:DataGame.Result",
+                                     "--telemetry", "-"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    json last;
+    std::string pending;
+    int countdown = -1;
+    while (countdown != 0) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0) break;
+        char buf[4096];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        pending.append(buf, static_cast<size_t>(n));
+        size_t end;
+        while (countdown != 0 && (end = pending.find('\n')) != std::string::npos) {
+            json line = json::parse(pending.substr(0, end), nullptr, false);
+            pending.erase(0, end + 1);
+            if (line.is_discarded()) continue;
+            last = line;
+            if (countdown > 0) --countdown;
+            if (countdown < 0 && line["values"]["static:DataGame.Result"] == 55000.0) countdown = afterLines;
+        }
+    }
+    kill(pid, SIGKILL);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return last;
+}
+
+TEST(Dealership, APurchaseSurvivesKillNineRightAfter) {
+    for (int afterLines : {0, 1}) {
+        auto dir = e2e::tempDir("dealership_kill" + std::to_string(afterLines));
+        seedStore(dir, 100000);
+        json last = runUntilBoughtAndKill(dir, afterLines);
+        ASSERT_EQ(last["values"]["static:DataGame.Result"], 55000.0) << last.dump();
+        auto store = engine::PrefStore::open((dir / engine::kPrefStoreFileName).string());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getFloat("Dinheiro"), 55000.0f);
+        EXPECT_EQ(store->getFloat("Carro2"), 1.0f);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+}  // namespace
