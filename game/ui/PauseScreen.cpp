@@ -55,9 +55,10 @@ void PauseScreen::onFrame() {
         else
             Pause();
     }
+    // The HUD's settings button may just switch the settings panel on: the game pauses under it.
+    if (settings && settings->activeSelf() && !paused()) Pause();
     const bool show = paused();
     if (panel && panel->activeSelf() != show) panel->SetActive(show);
-    if (!show && settings && settings->activeSelf()) settings->SetActive(false);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The driving scene's pause screen. It is shown while the scene controller is paused (P, the touch pause
 // button, or Escape, which this screen adds for the desktop) and offers "Continuar", the settings panel and
 // the way back to the menu. Continuing resumes at once, whichever way the pause began. The HUD's settings
-// button calls ShowSettings(), which pauses the game under the settings panel.
+// button calls ShowSettings() or simply shows the settings panel; either way the game pauses under it.
 #pragma once
 
 #include "engine/core/Runtime.h"

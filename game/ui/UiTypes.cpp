@@ -1,6 +1,11 @@
 #include "game/ui/UiTypes.h"
 
 #include "game/ui/AnimText.h"
+#include "game/ui/ApllicationSet.h"
+#include "game/ui/DropDown.h"
+#include "game/ui/FogOFF.h"
+#include "game/ui/FogON.h"
+#include "game/ui/GraficosMenu.h"
 #include "game/ui/LoadPerfil.h"
 #include "game/ui/LoadSex.h"
 #include "game/ui/MainMenu.h"
@@ -9,9 +14,12 @@
 #include "game/ui/Nome.h"
 #include "game/ui/Nome_Empresa.h"
 #include "game/ui/OpenUrl.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/PauseScreen.h"
 #include "game/ui/QuitAPP.h"
+#include "game/ui/Resolucao.h"
 #include "game/ui/SalvarPerfil.h"
+#include "game/ui/ShaderMENU.h"
 
 namespace game {
 
@@ -28,6 +36,14 @@ void registerUiTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<OpenUrl>("OpenUrl");
     registry.registerComponent<MenuScreens>("MenuScreens");
     registry.registerComponent<PauseScreen>("PauseScreen");
+    registry.registerComponent<ApllicationSet>("ApllicationSet");
+    registry.registerComponent<DropDown>("DropDown");
+    registry.registerComponent<FogOFF>("FogOFF");
+    registry.registerComponent<FogON>("FogON");
+    registry.registerComponent<GraficosMenu>("GraficosMenu");
+    registry.registerComponent<PauseMenu>("PauseMenu");
+    registry.registerComponent<Resolucao>("Resolucao");
+    registry.registerComponent<ShaderMENU>("ShaderMENU");
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 namespace engine {
 
 float AudioListener::volume = 1.0f;
+float AudioListener::masterVolume = 1.0f;
 
 namespace {
 uint64_t gEnableCounter = 0;
@@ -21,7 +22,8 @@ AudioListener* AudioListener::active(const Runtime& runtime) {
 }
 
 float AudioListener::effectiveVolume() {
-    return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    auto safe = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+    return safe(volume) * safe(masterVolume);
 }
 
 void AudioListener::onEnable() {
