@@ -12,6 +12,7 @@
 #include "game/world/RainLights.h"
 #include "game/world/TextureVideo.h"
 #include "game/world/WeatherSky.h"
+#include "game/world/WindscreenWiping.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void registerWeatherTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<AguaMove1>("AguaMove1");
     registry.registerComponent<WeatherSky>("WeatherSky");
     registry.registerComponent<CameraFollower>("CameraFollower");
+    registry.registerComponent<WindscreenWiping>("WindscreenWiping");
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
@@ -34,6 +36,7 @@
 #include "game/world/WeatherOperations.h"
 #include "game/world/WeatherSky.h"
 #include "game/world/WeatherTypes.h"
+#include "game/world/WindscreenWiping.h"
 #include "support/TempDir.h"
 
 namespace world_test {
@@ -55,6 +58,7 @@ struct WeatherFixture : ::testing::Test {
         engine::PhysicsSystem::of(rt);
         engine::registerRenderTypes(rt.types());
         engine::registerAudioTypes(rt.types());
+        engine::registerAnimTypes(rt.types());
         game::registerWeatherTypes(rt.types());
         engine::ClipLibrary::add(
             std::make_shared<engine::AudioClip>("ambiente", 8000, 1, std::vector<float>(8000 * 4, 0.1f)));
@@ -326,6 +330,26 @@ TEST_F(WeatherFixture, PictureSequenceShowsItsImagesAndSurvivesAMissingOne) {
     EXPECT_EQ(renderer->sharedMaterial()->mainTexture.get(), second) << "the missing picture keeps the last";
     until(1.6);
     EXPECT_EQ(renderer->sharedMaterial()->mainTexture.get(), first);
+}
+
+TEST_F(WeatherFixture, WipersThinTheDropsAndTheRainBuildsThemUpAgain) {
+    load(R"({"name":"Limpadores","components":[{"type":"Animator","enabled":false}]},
+            {"name":"Vidro","components":[{"type":"MeshRenderer"},
+              {"type":"WindscreenWiping","wipers":"Limpadores","wipedAlpha":0.2,"clearSeconds":0.8,"wetSeconds":4}]})");
+    auto* wiping = find<game::WindscreenWiping>("Vidro");
+    auto alpha = [&] { return find<engine::MeshRenderer>("Vidro")->sharedMaterial()->color.a; };
+    frames(10, 0.1f);
+    EXPECT_FLOAT_EQ(alpha(), 1) << "wet glass without wipers";
+    find<engine::Animator>("Limpadores")->setEnabled(true);
+    frames(4, 0.1f);
+    EXPECT_NEAR(wiping->wetness(), 0.5f, 1e-4f);
+    frames(10, 0.1f);
+    EXPECT_FLOAT_EQ(alpha(), 0.2f) << "wiped down to what stays between sweeps";
+    find<engine::Animator>("Limpadores")->setEnabled(false);
+    frames(8, 0.1f);
+    EXPECT_NEAR(alpha(), 0.4f, 1e-4f) << "the rain covers the glass again, slower than the wipers clear it";
+    frames(40, 0.1f);
+    EXPECT_FLOAT_EQ(alpha(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -405,6 +405,104 @@ Buffer turboWhistle() {
     return x;
 }
 
+// ---- weather and ambience
+
+// Rain on the ground and the roof: a bright hiss of countless drops with single heavier ones on top.
+Buffer rain() {
+    const size_t n = static_cast<size_t>(4.0 * kRate);
+    Buffer x = whiteNoise(n, 61);
+    filterCircular(x, Biquad::highPass(kRateF, 900.0f));
+    filterCircular(x, Biquad::lowPass(kRateF, 7000.0f, 0.6f));
+    normalize(x, 0.5f);
+    Noise rnd(62);
+    for (int k = 0; k < 700; ++k) {
+        Buffer drop = click(1500.0f + 4000.0f * rnd.unit(), 0.0015 + 0.003 * rnd.unit(),
+                            63u + static_cast<uint32_t>(k));
+        addWrapped(x, drop, rnd.unit() * static_cast<double>(n), 0.15f + 0.35f * rnd.unit());
+    }
+    normalize(x, 0.6f);
+    return x;
+}
+
+// Thunder: a crack, then a rumble rolling in swells that dies away over seconds.
+Buffer thunder(uint32_t seed, double length, double crackAt) {
+    Buffer x = whiteNoise(static_cast<size_t>(length * kRate), seed);
+    Buffer low = x;
+    filter(low, Biquad::lowPass(kRateF, 180.0f, 0.7f));
+    filter(low, Biquad::lowPass(kRateF, 240.0f, 0.7f));
+    normalize(low, 1.0f);
+    Buffer crack = x;
+    filter(crack, Biquad::bandPass(kRateF, 1200.0f, 0.6f));
+    normalize(crack, 1.0f);
+    Noise rnd(seed + 1);
+    const double s1 = 0.8 + 0.6 * rnd.unit(), s2 = 1.6 + 1.2 * rnd.unit();
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double t = seconds(i);
+        const double rise = std::min(1.0, t / 0.15);
+        const double swell = 0.6 + 0.25 * std::sin(kTwoPi * t / s1) + 0.15 * std::sin(kTwoPi * t / s2 + 1.3);
+        const double rumble = rise * swell * std::exp(-t / (length * 0.35));
+        const double c = t >= crackAt ? std::exp(-(t - crackAt) / 0.12) : 0.0;
+        x[i] = static_cast<float>(rumble * low[i] + 0.5 * c * crack[i]);
+    }
+    fadeEdges(x, 0.01, 0.6);
+    normalize(x, 0.9f);
+    return x;
+}
+
+Buffer thunder1() {
+    return thunder(71, 4.5, 0.05);
+}
+Buffer thunder2() {
+    return thunder(81, 6.0, 0.4);
+}
+
+// Birds in the fields by day: a soft breeze with chirps and a whistled call here and there.
+Buffer dayAmbience() {
+    const size_t n = static_cast<size_t>(8.0 * kRate);
+    Buffer x = whiteNoise(n, 91);
+    filterCircular(x, Biquad::lowPass(kRateF, 500.0f, 0.6f));
+    normalize(x, 0.15f);
+    Noise rnd(92);
+    for (int k = 0; k < 26; ++k) {
+        const double len = 0.05 + 0.12 * rnd.unit();
+        const double f0 = 2500.0 + 2500.0 * rnd.unit(), sweep = (rnd.unit() - 0.4) * 1800.0;
+        const int notes = 1 + static_cast<int>(rnd.unit() * 4);
+        const double at = rnd.unit() * static_cast<double>(n);
+        for (int m = 0; m < notes; ++m) {
+            Buffer chirp = silence(len);
+            double phase = 0;
+            for (size_t i = 0; i < chirp.size(); ++i) {
+                const double u = static_cast<double>(i) / static_cast<double>(chirp.size());
+                phase += kTwoPi * (f0 + sweep * u) / kRate;
+                chirp[i] = static_cast<float>(std::sin(phase) * std::sin(std::numbers::pi * u));
+            }
+            addWrapped(x, chirp, at + m * (len + 0.04) * kRate, 0.12f + 0.2f * rnd.unit());
+        }
+    }
+    normalize(x, 0.5f);
+    return x;
+}
+
+// Crickets at night: high pulsed trills in groups over the quiet of the fields.
+Buffer nightAmbience() {
+    const size_t n = static_cast<size_t>(4.0 * kRate);
+    Buffer x = whiteNoise(n, 101);
+    filterCircular(x, Biquad::lowPass(kRateF, 300.0f, 0.6f));
+    normalize(x, 0.08f);
+    const double f = periodic(4400.0, n), g = periodic(3900.0, n);
+    for (size_t i = 0; i < n; ++i) {
+        const double t = seconds(i);
+        // Trills of 30 pulses a second, three a second, in two voices out of step.
+        const double pulse = std::max(0.0, std::sin(kTwoPi * 30.0 * t));
+        const double group = std::sin(kTwoPi * 3.0 * t) > 0.2 ? 1.0 : 0.0;
+        const double group2 = std::sin(kTwoPi * 2.0 * t + 2.0) > 0.5 ? 1.0 : 0.0;
+        x[i] += static_cast<float>(0.25 * pulse * group * std::sin(kTwoPi * f * t) +
+                                   0.12 * pulse * group2 * std::sin(kTwoPi * g * t));
+    }
+    normalize(x, 0.35f);
+    return x;
+}
+
 Buffer silent() {
     return silence(0.5);
 }
@@ -434,6 +532,11 @@ const std::vector<ClipRecipe>& clipRecipes() {
         {"skid", true, false, skid},
         {"skid_dirt", true, false, skidDirt},
         {"turbo_whistle", false, false, turboWhistle},
+        {"rain", true, false, rain},
+        {"thunder_1", false, false, thunder1},
+        {"thunder_2", false, false, thunder2},
+        {"day_ambience", true, false, dayAmbience},
+        {"night_ambience", true, false, nightAmbience},
         {"silence", true, true, silent},
     };
     return recipes;

@@ -9,6 +9,7 @@
 
 #include "Geometry.h"
 #include "Textures.h"
+#include "Weather.h"
 #include "engine/physics/TerrainFile.h"
 #include "engine/render/MeshFile.h"
 #include "game/world/GraphFile.h"
@@ -491,6 +492,7 @@ struct PlaceBuild {
     json root;
     MeshBuilder mesh{SlotCount};
     int colliders = 0;
+    std::vector<Vector3> lamps;  // lamp posts' feet in the place's frame
 };
 
 std::string nameOr(const PlaceDesc& p, const char* key, const std::string& fallback = "") {
@@ -527,6 +529,7 @@ void fence(PlaceBuild& b, const Vector2& half, float gate) {
 }
 
 void lamp(PlaceBuild& b, const Vector3& at) {
+    b.lamps.push_back(at);
     b.mesh.box(Metal, at + Vector3{0, 4, 0}, {0.18f, 8, 0.18f}, 0);
     b.mesh.box(Metal, at + Vector3{0.7f, 7.9f, 0}, {1.6f, 0.15f, 0.4f}, 0);
 }
@@ -868,6 +871,14 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         return report;
     }
     out.files += static_cast<int>(tex.written.size());
+    {
+        std::vector<std::string> frames;
+        if (std::string e = writeRainFrames((worldDir / "tex").string(), frames, kTex); !e.empty()) {
+            report.error = e;
+            return report;
+        }
+        out.files += static_cast<int>(frames.size());
+    }
 
     // Sign boards: one quad (lettered face, metal back) and a pair of posts, shared by every sign.
     {
@@ -911,6 +922,10 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     addChild(mats, material("Terra", "Standard", "terra", 0.05f));
     addChild(mats, material("Agua", "Standard", "agua", 0.9f, {0.8f, 0.9f, 1.0f, 1}));
     addChild(mats, material("PistaMolhada", "Standard", "asfalto", 0.95f, {0.55f, 0.58f, 0.62f, 1}));
+    // Water mirrors the sky; the weather's wet roads and lamps have materials of their own.
+    for (json& m : mats["children"])
+        if (m["name"] == "Agua") m["components"][0]["material"]["reflection"] = 0.6f;
+    for (json& m : weatherMaterials(kTex)) addChild(mats, m);
     addChild(root, mats);
 
     // The ground: physics height field and its drawn chunks.
@@ -1039,6 +1054,10 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                                       out.mesh("agua_" + std::to_string(n++), m.toMesh()), {"Materiais/Agua"},
                                       {0, 0, 0}, false));
         }
+        // One mover slides the water material every lake and river shares.
+        if (!agua["children"].empty())
+            agua["children"][0]["components"].push_back(
+                {{"type", "AguaMove"}, {"uvAnimationRate", json::array({0.012f, 0.006f})}});
         addChild(root, agua);
     }
 
@@ -1046,6 +1065,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     json lugares = {{"name", "Lugares"}, {"children", json::array()}};
     json spawns = {{"name", "PontosSpawn"}, {"children", json::array()}};
     json wet = {{"name", "PistasMolhadas"}, {"children", json::array()}};
+    std::vector<LampPost> lampPosts;
     std::vector<std::pair<Vector2, Vector2>> keepClear;  // town rectangles and fields: no wild trees
     MeshBuilder crops(SlotCount);
     int placeIndex = 0;
@@ -1245,7 +1265,9 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                                 slotMaterials());
             b.root["children"].insert(b.root["children"].begin(), m);
         }
+        coverShelters(b.root);
         addChild(lugares, b.root);
+        for (const Vector3& at : b.lamps) lampPosts.push_back({p.name, b.origin + rotateY(at, b.yaw), b.yaw});
         ++placeIndex;
         ++report.places;
     }
@@ -1297,6 +1319,8 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         addChild(root, veg);
     }
     addChild(root, lugares);
+    addChild(root, nightLights(lampPosts));
+    addChild(root, wetRoads(estradas));
     addChild(root, spawns);
     addChild(root, wet);
 

@@ -105,6 +105,8 @@ struct GlRenderer::Impl {
     std::vector<GpuVertex> streamVerts;
     std::vector<uint32_t> streamIdx;
     std::vector<int> lightScratch;
+    std::vector<float> lightWeights;
+    std::vector<int> lightOrder;
 
     GlProgram* program(const char* name, const char* defines = "") {
         auto it = programs.find(std::string(name) + "|" + defines);
@@ -209,29 +211,38 @@ struct GlRenderer::Impl {
         s[0] = dir.x, s[1] = dir.y, s[2] = dir.z, s[3] = l.type == LightType::Spot ? outer : -2.0f;
     }
 
-    // Point and spot lights (and extra directional ones) reaching a box on `layer`, nearest first.
+    // Point and spot lights (and extra directional ones) reaching a box on `layer`, the ones that light
+    // it most first: brightness times the area their range covers, over the distance to the box. So a
+    // yard's lamp posts win the yard's slab over the small tail lamps of a truck parked on it, and the
+    // truck's own lamps still win its body.
     void lightsFor(const Bounds* box, int layer, LightUniforms& out) {
         out.count = 0;
         lightScratch.clear();
+        lightWeights.clear();
         const auto& lights = frame->lights;
         int limit = std::clamp(frame->quality.pixelLightCount, 0, kMaxLights);
         for (size_t i = 0; i < lights.size(); ++i) {
             const auto& l = lights[i];
             if (static_cast<int>(i) == sun || !(l.intensity > 0) || !layerIn(l.cullingMask, layer)) continue;
-            if (l.type != LightType::Directional && box && box->distanceTo(l.position) > l.range) continue;
+            float weight = 1e30f;  // directional lights come first
+            if (l.type != LightType::Directional) {
+                const float d = box ? box->distanceTo(l.position) : (l.position - camPos).magnitude();
+                if (box && d > l.range) continue;
+                const float power = l.intensity * std::max({l.color.r, l.color.g, l.color.b});
+                weight = power * l.range * l.range / (1.0f + d * d);
+            }
             lightScratch.push_back(static_cast<int>(i));
+            lightWeights.push_back(weight);
         }
-        Vector3 centre = box ? box->center : camPos;
-        std::sort(lightScratch.begin(), lightScratch.end(), [&](int a, int b) {
-            const auto& la = lights[static_cast<size_t>(a)];
-            const auto& lb = lights[static_cast<size_t>(b)];
-            bool da = la.type == LightType::Directional, db = lb.type == LightType::Directional;
-            if (da != db) return da;
-            return (la.position - centre).sqrMagnitude() < (lb.position - centre).sqrMagnitude();
+        lightOrder.resize(lightScratch.size());
+        for (size_t k = 0; k < lightOrder.size(); ++k) lightOrder[k] = static_cast<int>(k);
+        std::sort(lightOrder.begin(), lightOrder.end(), [&](int a, int b) {
+            const float wa = lightWeights[static_cast<size_t>(a)], wb = lightWeights[static_cast<size_t>(b)];
+            return wa != wb ? wa > wb : a < b;
         });
-        for (int i : lightScratch) {
+        for (int k : lightOrder) {
             if (out.count >= limit) break;
-            packLight(out, lights[static_cast<size_t>(i)]);
+            packLight(out, lights[static_cast<size_t>(lightScratch[static_cast<size_t>(k)])]);
         }
     }
 

@@ -1,0 +1,168 @@
+#include "Weather.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Geometry.h"
+#include "Textures.h"
+
+namespace worldgen {
+
+using engine::Color;
+using engine::Vector3;
+using json = nlohmann::json;
+
+namespace {
+
+json vec3(const Vector3& v) {
+    return json::array({v.x, v.y, v.z});
+}
+
+json materialObject(const std::string& name, json m) {
+    m["name"] = name;
+    return {{"name", name}, {"components", json::array({{{"type", "MaterialAsset"}, {"material", m}}})}};
+}
+
+// Small deterministic random numbers for the drop pictures.
+struct Lcg {
+    uint32_t s;
+    float unit() {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<float>(s >> 8) / 16777216.0f;
+    }
+};
+
+}  // namespace
+
+json nightLights(const std::vector<LampPost>& lamps) {
+    json group = {{"name", "LuzesNoite"}, {"active", false}, {"children", json::array()}};
+    int k = 0;
+    for (const LampPost& l : lamps) {
+        const std::string name = "Poste_" + l.place + "_" + std::to_string(k++);
+        const Vector3 head = rotateY({1.3f, 7.75f, 0}, l.yaw);
+        json light = {{"name", "Luz"},
+                      {"active", false},
+                      {"position", vec3(head)},
+                      {"rotation", json::array({90, 0, 0})},
+                      {"components", json::array({{{"type", "Light"},
+                                                   {"lightType", "Spot"},
+                                                   {"intensity", 0},
+                                                   {"range", 40},
+                                                   {"spotAngle", 135},
+                                                   {"color", json::array({1.0, 0.8, 0.52, 1})}}})}};
+        json bulb = {
+            {"name", "Lampada"},
+            {"position", vec3(head + Vector3{0, 0.05f, 0})},
+            {"rotation", json::array({0, l.yaw, 0})},
+            {"scale", json::array({1.1, 0.08, 0.3})},
+            {"components", json::array({{{"type", "MeshFilter"}, {"primitive", "Cube"}},
+                                        {{"type", "MeshRenderer"},
+                                         {"castShadows", false},
+                                         {"sharedMaterials", json::array({"Materiais/Lampada"})}}})}};
+        // The zone the player's light sensor meets: about a hundred metres each way with the sensor.
+        json post = {
+            {"name", name},
+            {"position", vec3(l.base)},
+            {"components", json::array({{{"type", "BoxCollider"},
+                                         {"isTrigger", true},
+                                         {"center", json::array({0, 5, 0})},
+                                         {"size", json::array({60, 20, 60})}},
+                                        {{"type", "LuzesMapa"}, {"Luz", "LuzesNoite/" + name + "/Luz"}}})},
+            {"children", json::array({light, bulb})}};
+        group["children"].push_back(post);
+    }
+    return group;
+}
+
+void coverShelters(json& place) {
+    for (json& c : place["children"])
+        if (c.value("name", "") == "AbrigoChuva") c["components"].push_back({{"type", "DesativaChuva"}});
+}
+
+json wetRoads(const json& estradas) {
+    json wet = {{"name", "EstradasMolhadas"}, {"active", false}, {"children", json::array()}};
+    for (json piece : estradas.value("children", json::array())) {
+        for (json& c : piece["components"])
+            if (c.value("type", "") == "MeshRenderer")
+                for (json& m : c["sharedMaterials"]) m = m.get<std::string>() + "Molhada";
+        wet["children"].push_back(piece);
+    }
+    return wet;
+}
+
+std::vector<json> weatherMaterials(const std::string& tex) {
+    auto wet = [&](const std::string& name, const std::string& texture, const Color& c, float gloss,
+                   float reflection) {
+        return materialObject(name, {{"shader", "Standard"},
+                                     {"mainTexture", tex + "/" + texture + ".png"},
+                                     {"normalMap", tex + "/" + texture + "_n.png"},
+                                     {"color", json::array({c.r, c.g, c.b, c.a})},
+                                     {"glossiness", gloss},
+                                     {"reflection", reflection}});
+    };
+    return {
+        wet("RodoviaMolhada", "rodovia", {0.62f, 0.64f, 0.68f, 1}, 0.8f, 0.55f),
+        wet("RuaMolhada", "asfalto_gasto", {0.62f, 0.64f, 0.68f, 1}, 0.78f, 0.5f),
+        wet("TerraMolhada", "terra", {0.62f, 0.52f, 0.47f, 1}, 0.55f, 0.18f),
+        materialObject("Lampada", {{"shader", "Standard"},
+                                   {"color", json::array({1.0, 0.95, 0.8, 1})},
+                                   {"emission", json::array({1.6, 1.3, 0.8, 1})}}),
+    };
+}
+
+std::string writeRainFrames(const std::string& dir, std::vector<std::string>& written,
+                            const std::string& prefix) {
+    const int w = 256, h = 128;
+    // Drops sit still on the glass; now and then one runs down a lane, a few lanes at a time.
+    struct Drop {
+        float x, y, r;
+    };
+    Lcg rng{20261226u};
+    std::vector<Drop> drops;
+    for (int i = 0; i < 260; ++i) drops.push_back({rng.unit() * w, rng.unit() * h, 0.8f + 2.4f * rng.unit()});
+    struct Runner {
+        float x, y0, speed, r;
+    };
+    std::vector<Runner> runners;
+    for (int i = 0; i < 14; ++i)
+        runners.push_back({rng.unit() * w, rng.unit() * h, 10 + 8 * rng.unit(), 1.8f + 1.4f * rng.unit()});
+    for (int f = 0; f < kRainFrames; ++f) {
+        std::vector<float> a(static_cast<size_t>(w * h), 0.0f), lit(static_cast<size_t>(w * h), 0.0f);
+        auto splat = [&](float cx, float cy, float r) {
+            for (int y = std::max(0, static_cast<int>(cy - r - 1));
+                 y <= std::min(h - 1, static_cast<int>(cy + r + 1)); ++y)
+                for (int x = static_cast<int>(cx - r - 1); x <= static_cast<int>(cx + r + 1); ++x) {
+                    const int wx = (x % w + w) % w;
+                    const float dx = (static_cast<float>(x) - cx) / r, dy = (static_cast<float>(y) - cy) / r;
+                    const float d2 = dx * dx + dy * dy;
+                    if (d2 > 1) continue;
+                    const size_t k = static_cast<size_t>(y * w + wx);
+                    a[k] = std::max(a[k], 0.55f * (1 - d2 * 0.5f));
+                    // A highlight at the top left of each drop, as the sky catches it.
+                    const float hx = dx + 0.35f, hy = dy + 0.35f;
+                    lit[k] = std::max(lit[k], std::max(0.0f, 1 - (hx * hx + hy * hy) * 4));
+                }
+        };
+        for (const Drop& d : drops) splat(d.x, d.y, d.r);
+        for (const Runner& r : runners) {
+            const float y = std::fmod(r.y0 + r.speed * static_cast<float>(f), static_cast<float>(h));
+            for (float t = 0; t < 14; t += 0.7f) splat(r.x, y - t, r.r * (0.45f + 0.55f * (1 - t / 14)));
+        }
+        std::vector<unsigned char> rgba(static_cast<size_t>(w * h * 4));
+        for (size_t k = 0; k < a.size(); ++k) {
+            const float v = 0.78f + 0.22f * lit[k];
+            rgba[k * 4 + 0] = static_cast<unsigned char>(std::lround(v * 235));
+            rgba[k * 4 + 1] = static_cast<unsigned char>(std::lround(v * 242));
+            rgba[k * 4 + 2] = static_cast<unsigned char>(std::lround(v * 250));
+            rgba[k * 4 + 3] = static_cast<unsigned char>(
+                std::lround(std::clamp(a[k] + 0.4f * lit[k] * (a[k] > 0), 0.0f, 1.0f) * 255));
+        }
+        const std::string file = "chuva_vidro_" + std::to_string(f) + ".png";
+        if (std::string e = writePng(dir + "/" + file, w, h, rgba); !e.empty()) return e;
+        written.push_back(prefix + "/" + file);
+    }
+    return "";
+}
+
+}  // namespace worldgen
