@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libglew-dev libglm-dev
   libimgui-dev libbullet-dev libopenal-dev libtinyobjloader-dev nlohmann-json3-dev libstb-dev
-  libbox2d-dev libsqlite3-dev fonts-dejavu-core
+  libbox2d-dev libsqlite3-dev libcurl4-openssl-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev libassimp-dev
 )
 missing=()

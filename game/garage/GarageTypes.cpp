@@ -1,9 +1,18 @@
 #include "game/garage/GarageTypes.h"
 
+#include "game/garage/ColorLoader.h"
+#include "game/garage/ColorPicker.h"
+#include "game/garage/Galeria.h"
 #include "game/garage/Giratorio.h"
 #include "game/garage/IniciarVeiculo.h"
+#include "game/garage/Reposicionar.h"
+#include "game/garage/ResetModelo.h"
 #include "game/garage/SaldoTexto.h"
 #include "game/garage/SelectionCar.h"
+#include "game/garage/SeletorDeImagens.h"
+#include "game/garage/SpawnInicial.h"
+#include "game/garage/Teleporte.h"
+#include "game/garage/URL_texture.h"
 #include "game/garage/VeiculoEscolhido.h"
 #include "game/garage/VoltarMenu.h"
 
@@ -17,6 +26,15 @@ void registerGarageTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<VeiculoEscolhido>("VeiculoEscolhido");
     registry.registerComponent<VoltarMenu>("VoltarMenu");
     registry.registerComponent<SaldoTexto>("SaldoTexto");
+    registry.registerComponent<SpawnInicial>("SpawnInicial");
+    registry.registerComponent<Teleporte>("Teleporte");
+    registry.registerComponent<Reposicionar>("Reposicionar");
+    registry.registerComponent<ResetModelo>("ResetModelo");
+    registry.registerComponent<ColorPicker>("ColorPicker");
+    registry.registerComponent<ColorLoader>("ColorLoader");
+    registry.registerComponent<Galeria>("Galeria");
+    registry.registerComponent<SeletorDeImagens>("SeletorDeImagens");
+    registry.registerComponent<URL_texture>("URL_texture");
 }
 
 void installGarage(engine::Runtime& runtime) {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -154,6 +155,47 @@ TEST(Dealership, APurchaseSurvivesKillNineRightAfter) {
         EXPECT_EQ(store->getFloat("Dinheiro"), 55000.0f);
         EXPECT_EQ(store->getFloat("Carro2"), 1.0f);
         std::filesystem::remove_all(dir);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The ten spawn buttons' operations, one every 1.5 s on the career map, each given 1.45 s to settle.
+TEST(SpawnOnTheMap, EachOfTheTenPlacesPutsTheTruckUprightAndAtRestOnTheRoad) {
+    const char* fields[] = {"PosCargo",      "PosBrLog",    "PosAlpTrans", "PosFazCorvelo", "PosFazRDS",
+                            "PosMadeireira", "PosNuvarMax", "PosGarage",   "PosIlha",       "PosDeltaa"};
+    const float yaws[] = {294, 49.5f, 270, 266, 49.5f, 27.7f, 180, 90, 190, 90};
+    std::string watch =
+        "PlayerVehicle:Transform.position,PlayerVehicle:Transform.eulerAngles,"
+        "PlayerVehicle:Rigidbody.speed,InicioUI/TelaSpawn:GameObject.activeSelf";
+    for (const char* f : fields) watch += std::string(",InicioUI:SpawnInicial.") + f;
+    std::string script = std::string(RODOVIA_SOURCE_DIR) + "/tests/e2e/garage_spawn_script.json";
+    auto r = e2e::run("--headless --scene Caminhao --seconds 15.3 --input " + script + " --watch " + watch +
+                      " --telemetry -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto lines = telemetry(r.out);
+    ASSERT_FALSE(lines.empty()) << r.out;
+    EXPECT_EQ(at(lines, 0.2, "InicioUI/TelaSpawn:GameObject.activeSelf"), true);  // up when the scene opens
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(fields[i]);
+        double t = 0.3 + 1.5 * i + 1.45;
+        json p = at(lines, t, "PlayerVehicle:Transform.position");
+        json e = at(lines, t, "PlayerVehicle:Transform.eulerAngles");
+        json target = at(lines, t, std::string("InicioUI:SpawnInicial.") + fields[i]);
+        EXPECT_NEAR(p[0].get<double>(), target[0].get<double>(), 0.3);
+        EXPECT_NEAR(p[2].get<double>(), target[2].get<double>(), 0.3);
+        // Resting on the road: not fallen through it, not left hanging above it.
+        EXPECT_GT(p[1].get<double>(), target[1].get<double>() - 1.0);
+        EXPECT_LT(p[1].get<double>(), target[1].get<double>() + 0.1);
+        EXPECT_NEAR(e[1].get<double>(), yaws[i], 0.5);
+        double pitch = std::fmod(e[0].get<double>() + 180.0, 360.0) - 180.0;
+        double roll = std::fmod(e[2].get<double>() + 180.0, 360.0) - 180.0;
+        EXPECT_LT(std::abs(pitch), 3.0);
+        EXPECT_LT(std::abs(roll), 3.0);
+        EXPECT_LT(at(lines, t, "PlayerVehicle:Rigidbody.speed").get<double>(), 0.2);
+        EXPECT_EQ(at(lines, t, "InicioUI/TelaSpawn:GameObject.activeSelf"), false);
     }
 }
 

@@ -5,9 +5,12 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputTypes.h"
 #include "engine/input/Text.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/store/PrefStore.h"
 #include "game/economy/DataGame.h"
 #include "game/economy/EconomyTypes.h"
+#include "game/garage/ColorPicker.h"
 #include "game/garage/GarageTypes.h"
 #include "game/garage/SelectionCar.h"
 #include "game/garage/VeiculoEscolhido.h"
@@ -265,6 +268,70 @@ TEST(VehicleChoice, TheDrivingSceneTakesTheOwnedChosenVehicleOfItsClass) {
     store->setInt("TruckID", 1);
     game::VeiculoEscolhido::filterScene("X", plain, *store);
     EXPECT_EQ(plain, before);
+}
+
+}  // namespace
+
+namespace {
+
+struct PaintFixture : ::testing::Test {
+    engine::Runtime rt{engine::Runtime::Options{}};
+    PaintFixture() {
+        rt.log().echo = false;
+        engine::registerRenderTypes(rt.types());
+        game::registerGarageTypes(rt.types());
+    }
+    // The driver on foot is tagged "Player" too and comes first; the truck carries the colour holder.
+    void load() {
+        auto errors = rt.loadSceneFromJson(Json::parse(R"({"objects":[
+          {"name":"Motorista","tag":"Player"},
+          {"name":"Caminhao","tag":"Player","children":[
+            {"name":"Pintura","components":[{"type":"MaterialAsset"},
+              {"type":"ColorLoader","mat":"Caminhao/Pintura","CarID":"3",
+               "Colors":["#FF0000","#00FF00","#0000FF","#FFFF00","#FFFFFF","#000000","#808080","#FF8000"]}]}]},
+          {"name":"Oficina","components":[{"type":"ColorPicker","Colors":["#FF0000","#00FF00","#0000FF"]}]}]})"),
+                                           "Caminhao", "caminhao.json");
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        rt.frame(1.0f / 60);
+    }
+    engine::Color paint() {
+        return rt.findByPath("Caminhao/Pintura")
+            ->GetComponent<engine::MaterialAsset>()
+            ->sharedMaterial()
+            ->color;
+    }
+    game::ColorPicker& picker() { return *rt.findByPath("Oficina")->GetComponent<game::ColorPicker>(); }
+};
+
+TEST_F(PaintFixture, TheStoredColourOfThisVehicleIsAppliedWhenItStarts) {
+    struct Case {
+        int stored;
+        engine::Color expected;
+    };
+    const Case cases[] = {
+        {7, engine::Color(1, 128 / 255.0f, 0, 1)}, {8, engine::Color::white()}, {-1, engine::Color::white()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        rt.prefs().setInt("TruckColor3", c.stored);
+        load();
+        EXPECT_EQ(paint(), c.expected);
+    }
+}
+
+TEST_F(PaintFixture, ChoosingAColourPaintsTheTruckAndStoresItForTheVehicleDriven) {
+    load();
+    picker().SetColor(2);  // no "TruckID": the choice goes to vehicle 0
+    EXPECT_EQ(rt.prefs().getInt("TruckColor0", -1), 2);
+    EXPECT_EQ(paint(), engine::Color(0, 0, 1, 1));
+    rt.prefs().setInt("TruckID", 3);
+    picker().SetColor(1);
+    EXPECT_EQ(rt.prefs().getInt("TruckColor3", -1), 1);
+    EXPECT_EQ(paint(), engine::Color(0, 1, 0, 1));
+    // A colour the list does not have changes nothing.
+    picker().SetColor(3);
+    picker().SetColor(-1);
+    EXPECT_EQ(rt.prefs().getInt("TruckColor3", -1), 1);
+    EXPECT_EQ(paint(), engine::Color(0, 1, 0, 1));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import garage_scene  # noqa: E402  the garage's part of the driving scenes
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
 
@@ -834,7 +837,8 @@ def main():
     places = map_places()
     for name in VARIANTS:
         with open(os.path.join(OUT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(with_pause_menu(map_scene(name, tt, places)), f, ensure_ascii=False, indent=1)
+            json.dump(garage_scene.add_to_map_scene(with_pause_menu(map_scene(name, tt, places))), f,
+                      ensure_ascii=False, indent=1)
             f.write("\n")
         # The same scene on the small freight ground: quick to load, for trying jobs and for the tests.
         with open(os.path.join(OUT, "scenes", name + "Teste.json"), "w", encoding="utf-8") as f:

@@ -1,0 +1,19 @@
+#include "game/garage/ColorLoader.h"
+
+#include "engine/store/PrefStore.h"
+
+namespace game {
+
+bool ColorLoader::pintar(int index) {
+    if (!mat || index < 0 || index >= static_cast<int>(Colors.size())) return false;
+    mat->sharedMaterial()->color = Colors[static_cast<size_t>(index)];
+    return true;
+}
+
+void ColorLoader::onStart() {
+    // The list is meant to hold at least eight colours; the stored index is checked against what it holds.
+    int stored = runtime().prefs().getInt("TruckColor" + CarID, 0);
+    if (stored >= 0 && stored <= 7) pintar(stored);
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+// The colour holder on each vehicle: when the vehicle starts it paints `mat` with the colour stored for
+// this vehicle ("TruckColor" followed by `CarID`), an index into its own colour list. An index the list
+// does not have leaves the paint as it is.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/MaterialAsset.h"
+
+namespace game {
+
+class ColorLoader : public engine::Component {
+    RV_COMPONENT(ColorLoader)
+  public:
+    std::vector<engine::Color> Colors;
+    engine::MaterialAsset* mat = nullptr;
+    std::string CarID = "0";
+
+    // Paints `mat` with `Colors[index]`; false (nothing changed) when the index is not in the list.
+    bool pintar(int index);
+
+    void onStart() override;
+};
+RV_DESCRIBE(ColorLoader) {
+    RV_BASE(engine::Component);
+    RV_FIELD(Colors);
+    RV_FIELD(mat);
+    RV_FIELD(CarID);
+}
+
+}  // namespace game
