@@ -86,13 +86,13 @@ OurVehicle makeOurs(PhysicsWorld& world, const Vector3& at, int substeps) {
         auto w = std::make_unique<WheelCollider>(world);
         w->attachTo(v.body.get());
         w->setLocalPose(c, Quaternion::identity());
-        w->mass = 150;
-        w->radius = 0.5f;
-        w->wheelDampingRate = 0.75f;
-        w->suspensionDistance = 0.25f;
-        w->suspensionSpring = {45000, 2500, 0.5f};
-        w->forwardFriction = {1.0f, 1.5f, 1.5f, 1.0f, 1.5f};
-        w->sidewaysFriction = {0.2f, 1.0f, 0.5f, 0.75f, 0.8f};
+        w->settings().mass = 150;
+        w->settings().radius = 0.5f;
+        w->settings().wheelDampingRate = 0.75f;
+        w->settings().suspensionDistance = 0.25f;
+        w->settings().suspensionSpring = {45000, 2500, 0.5f};
+        w->settings().forwardFriction = {1.0f, 1.5f, 1.5f, 1.0f, 1.5f};
+        w->settings().sidewaysFriction = {0.2f, 1.0f, 0.5f, 0.75f, 0.8f};
         v.wheels.push_back(std::move(w));
     }
     v.wheels[0]->configureVehicleSubsteps(1000, substeps, substeps);
@@ -104,8 +104,8 @@ OurVehicle makeOurs(PhysicsWorld& world, const Vector3& at, int substeps) {
 void driveOurs(OurVehicle& v) {
     float speed = v.body->velocity().magnitude();
     for (int i = 0; i < 4; ++i) {
-        v.wheels[i]->motorTorque = i >= 2 && speed < 8.0f ? 800.0f : 0.0f;
-        if (i < 2) v.wheels[i]->steerAngle = 15.0f;
+        v.wheels[i]->settings().motorTorque = i >= 2 && speed < 8.0f ? 800.0f : 0.0f;
+        if (i < 2) v.wheels[i]->settings().steerAngle = 15.0f;
     }
 }
 

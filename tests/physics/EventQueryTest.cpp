@@ -19,13 +19,14 @@ struct TriggerScene {
     Collider zone{world};
     Body body{world};
     std::unique_ptr<Collider> box = std::make_unique<Collider>(world);
-    int zoneOwner = 7;
+    struct ZoneOwner : ColliderOwner {
+    } zoneOwner;
 
     TriggerScene() {
         zone.setBox({4, 4, 4});
         zone.setTrigger(true);
         zone.tag = "Zone";
-        zone.user = &zoneOwner;
+        zone.owner = &zoneOwner;
         box->attachTo(&body);
         box->tag = "Player";
         box->ownerId = 42;
@@ -58,7 +59,7 @@ TEST(Triggers, DrivingThroughGivesOneEnterStaysEveryStepAndOneExit) {
     EXPECT_EQ(TriggerScene::visitor(enter).ownerId, 42u);
     EXPECT_EQ(TriggerScene::visitor(enter).body, &s.body);
     const EventSide& zoneSide = enter.a.tag == "Zone" ? enter.a : enter.b;
-    EXPECT_EQ(zoneSide.user, &s.zoneOwner);
+    EXPECT_EQ(zoneSide.owner, &s.zoneOwner);
     EXPECT_TRUE(zoneSide.isTrigger);
     EXPECT_EQ(count(all, PhysicsEventType::CollisionEnter), 0);
 }

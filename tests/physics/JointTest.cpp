@@ -11,17 +11,18 @@ namespace {
 
 // The coupling the game builds: stiff linear drives on x and z, y locked, rotation free.
 void coupleLikeTheGame(ConfigurableJoint& j, Body& trailer, const Vector3& fifthWheel) {
-    j.anchor = fifthWheel;
-    j.connectedAnchor = {0, 0, 0};
-    j.autoConfigureConnectedAnchor = false;
+    JointSettings& s = j.settings();
+    s.anchor = fifthWheel;
+    s.connectedAnchor = {0, 0, 0};
+    s.autoConfigureConnectedAnchor = false;
     JointDrive drive{100000, 0, 100000};
-    j.xDrive = j.yDrive = j.zDrive = drive;
-    j.enableCollision = true;
-    j.connectedMassScale = 5;
-    j.xMotion = ConfigurableJointMotion::Free;
-    j.yMotion = ConfigurableJointMotion::Locked;
-    j.zMotion = ConfigurableJointMotion::Free;
-    j.angularXMotion = j.angularYMotion = j.angularZMotion = ConfigurableJointMotion::Free;
+    s.xDrive = s.yDrive = s.zDrive = drive;
+    s.enableCollision = true;
+    s.connectedMassScale = 5;
+    s.xMotion = ConfigurableJointMotion::Free;
+    s.yMotion = ConfigurableJointMotion::Locked;
+    s.zMotion = ConfigurableJointMotion::Free;
+    s.angularXMotion = s.angularYMotion = s.angularZMotion = ConfigurableJointMotion::Free;
     j.setConnectedBody(&trailer);
 }
 
@@ -39,7 +40,7 @@ struct Rig {
         VehicleLayout layout;
         layout.mass = 8000;
         tractor = makeVehicle(world, {0, 0.625f, 0}, layout);
-        for (auto& w : tractor.wheels) w->suspensionSpring = {150000, 12000, 0.5f};
+        for (auto& w : tractor.wheels) w->settings().suspensionSpring = {150000, 12000, 0.5f};
         // Trailer: kingpin at its origin, one axle 7 m back carrying its centre of mass.
         trailerBox.setBox({2.4f, 1.0f, 8.0f}, {0, 0.8f, -3.5f});
         trailerBox.attachTo(&trailer);
@@ -50,13 +51,13 @@ struct Rig {
             auto w = std::make_unique<WheelCollider>(world);
             w->attachTo(&trailer);
             w->setLocalPose({x, -0.6f + 0.625f, -7.0f}, Quaternion::identity());
-            w->mass = 150;
-            w->radius = 0.5f;
-            w->suspensionDistance = 0.25f;
-            w->suspensionSpring = {150000, 12000, 0.5f};
-            w->wheelDampingRate = 0.75f;
-            w->forwardFriction = {1.0f, 1.5f, 1.5f, 1.0f, 1.5f};
-            w->sidewaysFriction = {0.2f, 1.0f, 0.5f, 0.75f, 0.8f};
+            w->settings().mass = 150;
+            w->settings().radius = 0.5f;
+            w->settings().suspensionDistance = 0.25f;
+            w->settings().suspensionSpring = {150000, 12000, 0.5f};
+            w->settings().wheelDampingRate = 0.75f;
+            w->settings().forwardFriction = {1.0f, 1.5f, 1.5f, 1.0f, 1.5f};
+            w->settings().sidewaysFriction = {0.2f, 1.0f, 0.5f, 0.75f, 0.8f};
             trailerWheels.push_back(std::move(w));
         }
         trailerWheels[0]->configureVehicleSubsteps(1000, 30, 30);
@@ -126,11 +127,11 @@ TEST(ConfigurableJoint, LockedAxesHoldAndLimitsStop) {
     a.setIsKinematic(true);
     b.setPose({0, -2, 0}, Quaternion::identity());
     ConfigurableJoint j(world, a);
-    j.anchor = {0, -2, 0};
-    j.xMotion = ConfigurableJointMotion::Locked;
-    j.zMotion = ConfigurableJointMotion::Locked;
-    j.yMotion = ConfigurableJointMotion::Limited;
-    j.linearLimit.limit = 0.5f;
+    j.settings().anchor = {0, -2, 0};
+    j.settings().xMotion = ConfigurableJointMotion::Locked;
+    j.settings().zMotion = ConfigurableJointMotion::Locked;
+    j.settings().yMotion = ConfigurableJointMotion::Limited;
+    j.settings().linearLimit.limit = 0.5f;
     j.setConnectedBody(&b);
     run(world, 2.0f);
     // Hangs from the kinematic body, stopped by the 0.5 m limit.
@@ -151,9 +152,9 @@ TEST(ConfigurableJoint, BreaksWhenTheForceExceedsTheBreakForce) {
     b.setMass(10);
     b.setPose({0, -2, 0}, Quaternion::identity());
     ConfigurableJoint j(world, a);
-    j.anchor = {0, -2, 0};
-    j.xMotion = j.yMotion = j.zMotion = ConfigurableJointMotion::Locked;
-    j.breakForce = 500;  // holds 10 kg (98 N)
+    j.settings().anchor = {0, -2, 0};
+    j.settings().xMotion = j.settings().yMotion = j.settings().zMotion = ConfigurableJointMotion::Locked;
+    j.settings().breakForce = 500;  // holds 10 kg (98 N)
     j.setConnectedBody(&b);
     run(world, 0.5f);
     EXPECT_FALSE(j.broken());
@@ -172,8 +173,8 @@ TEST(ConfigurableJoint, NoConnectedBodyHoldsTheAnchorToTheWorld) {
     Collider ca(world);
     ca.attachTo(&a);
     ConfigurableJoint j(world, a);
-    j.yMotion = ConfigurableJointMotion::Locked;
-    j.connectedAnchor = {0, 0, 0};
+    j.settings().yMotion = ConfigurableJointMotion::Locked;
+    j.settings().connectedAnchor = {0, 0, 0};
     j.markDirty();
     run(world, 1.0f);
     EXPECT_NEAR(a.position().y, 0.0f, 0.01f);

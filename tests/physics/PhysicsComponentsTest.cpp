@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -165,6 +166,30 @@ TEST_F(PhysicsFixture, FourWheelBodySettlesAtTargetCompression) {
     // At rest the suspension sits at its target: wheel top 0.5 + 0.125 of travel above the ground.
     EXPECT_NEAR(car->transform().position().y, 0.5f + 0.125f, 0.01f);
     EXPECT_LT(rb->velocity().magnitude(), 0.01f);
+}
+
+// A joint told to take its connected anchor on connecting couples two bodies where they stand: the
+// anchor it found is the one it holds, so neither body is pulled across the gap.
+TEST_F(PhysicsFixture, JointTakesItsConnectedAnchorWhereTheBodiesStand) {
+    auto floating = [&](const char* name, Vector3 at) {
+        GameObject* o = rt.CreateGameObject(name);
+        o->transform().setPosition(at);
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->mass = 100;
+        rb->useGravity = false;
+        o->AddComponent<BoxCollider>()->size = {1, 1, 1};
+        return rb;
+    };
+    Rigidbody* tractor = floating("Tractor", {0, 2, 0});
+    Rigidbody* trailer = floating("Trailer", {0, 2, -6});
+    auto* j = tractor->gameObject()->AddComponent<ConfigurableJoint>();
+    j->anchor = {0, 0, -2.5f};
+    j->xMotion = j->yMotion = j->zMotion = ConfigurableJointMotion::Locked;
+    j->autoConfigureConnectedAnchor = true;
+    j->connectedBody = trailer;
+    run(1);
+    EXPECT_NEAR(j->connectedAnchor.z, 3.5f, 1e-3f);
+    EXPECT_NEAR((trailer->transform().position() - tractor->transform().position()).magnitude(), 6.0f, 0.01f);
 }
 
 }  // namespace

@@ -63,14 +63,14 @@ struct Vehicle {
     std::vector<std::unique_ptr<WheelCollider>> wheels;  // right front, left front, right rear, left rear
 
     void setMotor(float t) {
-        for (auto& w : wheels) w->motorTorque = t;
+        for (auto& w : wheels) w->settings().motorTorque = t;
     }
     void setBrake(float t) {
-        for (auto& w : wheels) w->brakeTorque = t;
+        for (auto& w : wheels) w->settings().brakeTorque = t;
     }
     void setSteer(float deg) {
-        wheels[0]->steerAngle = deg;
-        wheels[1]->steerAngle = deg;
+        wheels[0]->settings().steerAngle = deg;
+        wheels[1]->settings().steerAngle = deg;
     }
 };
 
@@ -105,13 +105,13 @@ inline Vehicle makeVehicle(PhysicsWorld& w, const Vector3& pos, const VehicleLay
         auto wheel = std::make_unique<WheelCollider>(w);
         wheel->attachTo(v.body.get());
         wheel->setLocalPose(c, Quaternion::identity());
-        wheel->mass = 150;
-        wheel->radius = 0.5f;
-        wheel->wheelDampingRate = 0.75f;
-        wheel->suspensionDistance = 0.25f;
-        wheel->suspensionSpring = {45000, 2500, 0.5f};
-        wheel->forwardFriction = {1.0f, 1.5f, 1.5f, 1.0f, 1.5f};
-        wheel->sidewaysFriction = {0.2f, 1.0f, 0.5f, 0.75f, 0.8f};
+        wheel->settings().mass = 150;
+        wheel->settings().radius = 0.5f;
+        wheel->settings().wheelDampingRate = 0.75f;
+        wheel->settings().suspensionDistance = 0.25f;
+        wheel->settings().suspensionSpring = {45000, 2500, 0.5f};
+        wheel->settings().forwardFriction = {1.0f, 1.5f, 1.5f, 1.0f, 1.5f};
+        wheel->settings().sidewaysFriction = {0.2f, 1.0f, 0.5f, 0.75f, 0.8f};
         v.wheels.push_back(std::move(wheel));
     }
     v.wheels.front()->configureVehicleSubsteps(1000, 30, 30);

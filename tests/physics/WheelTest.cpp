@@ -211,7 +211,7 @@ TEST(Wheels, TyreForcesActWhereTheApplicationDistanceSays) {
         Vehicle v = makeVehicle(world, {0, 0.625f, 0});
         const float comAboveBase =
             0.5f + (VehicleLayout{}.com.y - (-0.125f));  // radius + COM above wheel centre
-        for (auto& w : v.wheels) w->forceAppPointDistance = k == 0 ? 0.0f : comAboveBase;
+        for (auto& w : v.wheels) w->settings().forceAppPointDistance = k == 0 ? 0.0f : comAboveBase;
         run(world, 1.0f);
         v.setMotor(1500);
         run(world, 0.5f);
@@ -228,10 +228,10 @@ TEST(Wheels, AWheelInTheAirSpinsUnderMotorBrakeAndDamping) {
     body.setMass(500);
     WheelCollider wheel(world);
     wheel.attachTo(&body);
-    wheel.mass = 20;
-    wheel.radius = 0.5f;  // inertia 2.5 kg·m²
-    wheel.wheelDampingRate = 0.25f;
-    wheel.motorTorque = 100;
+    wheel.settings().mass = 20;
+    wheel.settings().radius = 0.5f;  // inertia 2.5 kg·m²
+    wheel.settings().wheelDampingRate = 0.25f;
+    wheel.settings().motorTorque = 100;
     run(world, 1.0f);
     EXPECT_FALSE(wheel.isGrounded());
     const float I = 2.5f, c = 0.25f;
@@ -239,13 +239,13 @@ TEST(Wheels, AWheelInTheAirSpinsUnderMotorBrakeAndDamping) {
     EXPECT_NEAR(wheel.angularVelocity(), expected, 0.02f * expected);
     EXPECT_NEAR(wheel.rpm(), wheel.angularVelocity() * 60 / (2 * Mathf::PI), 1e-3f);
     // Coasting: damping alone slows it.
-    wheel.motorTorque = 0;
+    wheel.settings().motorTorque = 0;
     float before = wheel.angularVelocity();
     run(world, 1.0f);
     EXPECT_LT(wheel.angularVelocity(), before);
     EXPECT_GT(wheel.angularVelocity(), 0.8f * before);
     // Brake: down to zero and never backwards.
-    wheel.brakeTorque = 50;
+    wheel.settings().brakeTorque = 50;
     for (int i = 0; i < 200; ++i) {
         world.step(kDt);
         ASSERT_GE(wheel.angularVelocity(), 0.0f);
@@ -259,8 +259,8 @@ TEST(Wheels, HandBrakeLocksAHeavyWheelAgainstTheMotor) {
     Vehicle v = makeVehicle(world, {0, 0.625f, 0});
     run(world, 0.5f);
     v.setMotor(3000);
-    v.wheels[2]->brakeTorque = 1e8f;
-    v.wheels[3]->brakeTorque = 1e8f;
+    v.wheels[2]->settings().brakeTorque = 1e8f;
+    v.wheels[3]->settings().brakeTorque = 1e8f;
     for (int i = 0; i < 100; ++i) {
         world.step(kDt);
         ASSERT_EQ(v.wheels[2]->rpm(), 0.0f);
@@ -348,8 +348,8 @@ Slope vehicleOnSlope(PhysicsWorld& world, const Quaternion& tilt, const VehicleL
 // The truck's own wheels: heavier, on stiffer springs.
 void truckWheels(Vehicle& v) {
     for (auto& w : v.wheels) {
-        w->mass = 250;
-        w->suspensionSpring = {160000, 9000, 0.5f};
+        w->settings().mass = 250;
+        w->settings().suspensionSpring = {160000, 9000, 0.5f};
     }
 }
 
@@ -380,11 +380,11 @@ TEST(Wheels, BrakesHoldAHeavyTruckOnRampsAndSideSlopesAsFarAsFrictionAllows) {
         // Set down on the slope, the truck first bounces and rolls on its springs; that settles on
         // tyres with grip to spare, then the grip under test takes over.
         for (int i = 0; i < 4; ++i) {
-            s.v.wheels[i]->sidewaysFriction.stiffness = c.rearOnly ? c.sideStiffness : 2.0f;
-            s.v.wheels[i]->brakeTorque = (c.rearOnly && i < 2) ? 0.0f : 8.4e6f;
+            s.v.wheels[i]->settings().sidewaysFriction.stiffness = c.rearOnly ? c.sideStiffness : 2.0f;
+            s.v.wheels[i]->settings().brakeTorque = (c.rearOnly && i < 2) ? 0.0f : 8.4e6f;
         }
         run(world, 3.0f);
-        for (auto& w : s.v.wheels) w->sidewaysFriction.stiffness = c.sideStiffness;
+        for (auto& w : s.v.wheels) w->settings().sidewaysFriction.stiffness = c.sideStiffness;
         run(world, 1.0f);
         const Vector3 held = s.v.body->position();
         const float seconds = c.holds ? 8.0f : 1.0f;

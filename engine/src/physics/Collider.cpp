@@ -19,7 +19,7 @@ std::unique_ptr<sim::Collider> Collider::makeSim() {
 void Collider::onEnable() {
     if (!sim_) {
         sim_ = makeSim();
-        sim_->user = this;
+        sim_->owner = this;
         sim_->ownerId = gameObject()->id();
     }
     shapeDirty_ = true;

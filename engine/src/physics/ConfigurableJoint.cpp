@@ -31,29 +31,11 @@ void ConfigurableJoint::pushToSim() {
     Rigidbody* own = GetComponent<Rigidbody>();
     if (!own || !own->simBody()) return;
     if (!joint_ || joint_->body() != own->simBody()) {
-        joint_ =
-            std::make_unique<sim::ConfigurableJoint>(PhysicsSystem::of(runtime()).world(), *own->simBody());
+        joint_ = std::make_unique<sim::ConfigurableJoint>(PhysicsSystem::of(runtime()).world(),
+                                                          *own->simBody(), this);
     }
     sim::Body* other = connectedBody && !connectedBody->isDestroyed() ? connectedBody->simBody() : nullptr;
     if (joint_->connectedBody() != other) joint_->setConnectedBody(other);
-    joint_->anchor = anchor;
-    joint_->connectedAnchor = connectedAnchor;
-    joint_->autoConfigureConnectedAnchor = autoConfigureConnectedAnchor;
-    joint_->xMotion = xMotion;
-    joint_->yMotion = yMotion;
-    joint_->zMotion = zMotion;
-    joint_->angularXMotion = angularXMotion;
-    joint_->angularYMotion = angularYMotion;
-    joint_->angularZMotion = angularZMotion;
-    joint_->linearLimit = linearLimit;
-    joint_->xDrive = xDrive;
-    joint_->yDrive = yDrive;
-    joint_->zDrive = zDrive;
-    joint_->rotationDriveMode = rotationDriveMode;
-    joint_->connectedMassScale = connectedMassScale;
-    joint_->massScale = massScale;
-    joint_->enableCollision = enableCollision;
-    joint_->breakForce = breakForce;
     joint_->enabled = true;
 }
 

@@ -12,7 +12,7 @@ RaycastHit convert(const sim::RaycastHit& h) {
     r.point = h.point;
     r.normal = h.normal;
     r.distance = h.distance;
-    r.collider = h.collider ? static_cast<Collider*>(h.collider->user) : nullptr;
+    r.collider = h.collider ? Collider::of(h.collider->owner) : nullptr;
     return r;
 }
 sim::PhysicsWorld& world() {
@@ -57,7 +57,7 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& c, float r, uint32_
                                               QueryTriggerInteraction q) {
     std::vector<Collider*> out;
     for (sim::Collider* s : world().overlapSphere(c, r, mask, q))
-        if (s->user) out.push_back(static_cast<Collider*>(s->user));
+        if (s->owner) out.push_back(Collider::of(s->owner));
     return out;
 }
 

@@ -75,7 +75,7 @@ void PhysicsSystem::onPhysicsStep(float dt) {
 namespace {
 
 Collider* componentOf(const sim::EventSide& s) {
-    return static_cast<Collider*>(s.user);
+    return Collider::of(s.owner);
 }
 
 // The objects whose components hear about a collider's contacts: its own and its body's.
@@ -106,14 +106,10 @@ Collision makeCollision(const sim::PhysicsEvent& e, bool fromA) {
     col.gameObject = col.collider ? col.collider->gameObject() : nullptr;
     col.relativeVelocity = fromA ? e.relativeVelocity : -e.relativeVelocity;
     for (const sim::ContactPoint& p : e.contacts) {
-        ContactPoint cp;
-        cp.point = p.point;
-        cp.separation = p.separation;
-        Collider* a = static_cast<Collider*>(p.thisCollider ? p.thisCollider->user : nullptr);
-        Collider* b = static_cast<Collider*>(p.otherCollider ? p.otherCollider->user : nullptr);
-        cp.normal = fromA ? p.normal : -p.normal;
-        cp.thisCollider = fromA ? a : b;
-        cp.otherCollider = fromA ? b : a;
+        Collider* a = p.thisCollider ? Collider::of(p.thisCollider->owner) : nullptr;
+        Collider* b = p.otherCollider ? Collider::of(p.otherCollider->owner) : nullptr;
+        ContactPoint cp = p.withColliders(fromA ? a : b, fromA ? b : a);
+        if (!fromA) cp.normal = -p.normal;
         col.contacts.push_back(cp);
     }
     return col;
@@ -128,7 +124,7 @@ void PhysicsSystem::deliver() {
         for (int side = 0; side < 2; ++side) {
             const sim::EventSide& me = side == 0 ? e.a : e.b;
             const sim::EventSide& other = side == 0 ? e.b : e.a;
-            if (me.destroyed || !me.user) continue;
+            if (me.destroyed || !me.owner) continue;
             Collider* mine = componentOf(me);
             if (mine->isDestroyed()) continue;
             listeners(mine, objs);

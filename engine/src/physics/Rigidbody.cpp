@@ -11,7 +11,7 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::onCreate() {
     body_ = std::make_unique<sim::Body>(PhysicsSystem::of(runtime()).world());
-    body_->user = this;
+    body_->owner = this;
     body_->ownerId = gameObject()->id();
     body_->setEnabled(false);
 }

@@ -10,8 +10,7 @@ namespace engine {
 
 void WheelCollider::onEnable() {
     if (!wheel_) {
-        wheel_ = std::make_unique<sim::WheelCollider>(PhysicsSystem::of(runtime()).world());
-        wheel_->user = this;
+        wheel_ = std::make_unique<sim::WheelCollider>(PhysicsSystem::of(runtime()).world(), this);
         wheel_->ownerId = gameObject()->id();
     }
     PhysicsSystem::of(runtime()).add(this);
@@ -41,18 +40,6 @@ void WheelCollider::pushToSim() {
         attached_ = rb && rb->simBody() ? rb : nullptr;
         wheel_->attachTo(attached_ ? attached_->simBody() : nullptr);
     }
-    wheel_->mass = mass;
-    wheel_->radius = radius;
-    wheel_->wheelDampingRate = wheelDampingRate;
-    wheel_->suspensionDistance = suspensionDistance;
-    wheel_->forceAppPointDistance = forceAppPointDistance;
-    wheel_->center = center;
-    wheel_->suspensionSpring = suspensionSpring;
-    wheel_->forwardFriction = forwardFriction;
-    wheel_->sidewaysFriction = sidewaysFriction;
-    wheel_->motorTorque = motorTorque;
-    wheel_->brakeTorque = brakeTorque;
-    wheel_->steerAngle = steerAngle;
     wheel_->layer = gameObject()->layer();
     if (attached_) {
         Vector3 p;
@@ -75,14 +62,7 @@ float WheelCollider::sprungMass() const {
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     sim::WheelHit h;
     if (!wheel_ || !wheel_->getGroundHit(h)) return false;
-    hit.point = h.point;
-    hit.normal = h.normal;
-    hit.forwardDir = h.forwardDir;
-    hit.sidewaysDir = h.sidewaysDir;
-    hit.force = h.force;
-    hit.forwardSlip = h.forwardSlip;
-    hit.sidewaysSlip = h.sidewaysSlip;
-    hit.collider = h.collider ? static_cast<Collider*>(h.collider->user) : nullptr;
+    hit = h.withCollider(h.collider ? Collider::of(h.collider->owner) : nullptr);
     return true;
 }
 

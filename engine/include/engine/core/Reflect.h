@@ -142,8 +142,10 @@ class RecordBuilder {
     using Type = T;
     explicit RecordBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class M>
-    void field(const char* name, M T::*member) {
+    // The member may be one of a base's (a component that keeps a plain settings record as a base).
+    template <class M, class C>
+    void field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
         FieldInfo f;
         f.name = name;
         f.type = &typeOf<M>();

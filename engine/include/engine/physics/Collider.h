@@ -18,10 +18,12 @@ class Collider;
 class Rigidbody;
 class PhysicMaterial;
 
-class Collider : public Component {
+class Collider : public Component, public sim::ColliderOwner {
   public:
     Collider();
     ~Collider() override;
+    // The component a physics-layer collider, hit or event side belongs to (null for none).
+    static Collider* of(sim::ColliderOwner* owner) { return static_cast<Collider*>(owner); }
 
     bool isTrigger = false;
     PhysicMaterial* sharedMaterial = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/sim/PhysicsTypes.h"
 
 namespace engine {
 
@@ -12,13 +13,8 @@ class Collider;
 class Rigidbody;
 class GameObject;
 
-struct ContactPoint {
-    Vector3 point;
-    Vector3 normal;  // from the other collider towards this one
-    float separation = 0;
-    Collider* thisCollider = nullptr;
-    Collider* otherCollider = nullptr;
-};
+// From this side's point of view: the normal points from the other collider towards this one.
+using ContactPoint = sim::BasicContactPoint<Collider>;
 
 struct Collision {
     Collider* collider = nullptr;    // the other collider

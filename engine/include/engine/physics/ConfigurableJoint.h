@@ -1,9 +1,8 @@
 // A configurable joint between this object's Rigidbody and a connected one: anchors, per-axis motion,
 // linear position drives, mass scale, collision between the two, break force. Added and destroyed at
-// run time (trailer coupling).
+// run time (trailer coupling). Its settings are the physics joint's own record, kept here as plain fields.
 #pragma once
 
-#include <limits>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -19,28 +18,12 @@ using sim::JointDrive;
 using sim::RotationDriveMode;
 using sim::SoftJointLimit;
 
-class ConfigurableJoint : public Component {
+class ConfigurableJoint : public Component, public sim::JointSettings {
     RV_COMPONENT(ConfigurableJoint)
   public:
     ConfigurableJoint();
     ~ConfigurableJoint() override;
     Rigidbody* connectedBody = nullptr;
-    Vector3 anchor;
-    Vector3 connectedAnchor;
-    bool autoConfigureConnectedAnchor = false;
-    ConfigurableJointMotion xMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion yMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion zMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion angularXMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion angularYMotion = ConfigurableJointMotion::Free;
-    ConfigurableJointMotion angularZMotion = ConfigurableJointMotion::Free;
-    SoftJointLimit linearLimit;
-    JointDrive xDrive, yDrive, zDrive;
-    RotationDriveMode rotationDriveMode = RotationDriveMode::XYAndZ;
-    float connectedMassScale = 1.0f;
-    float massScale = 1.0f;
-    bool enableCollision = false;
-    float breakForce = std::numeric_limits<float>::infinity();
 
     bool broken() const;
     Vector3 currentForce() const;

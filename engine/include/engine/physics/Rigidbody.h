@@ -20,7 +20,7 @@ using sim::RigidbodyConstraints;
 using sim::RigidbodyInterpolation;
 using enum sim::RigidbodyConstraints;
 
-class Rigidbody : public Component {
+class Rigidbody : public Component, public sim::BodyOwner {
     RV_COMPONENT(Rigidbody)
   public:
     Rigidbody();

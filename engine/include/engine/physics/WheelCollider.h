@@ -1,5 +1,6 @@
 // The wheel collider component: the suspension, tyre and spinning-wheel model of the physics layer on
-// the nearest Rigidbody above it. Its settings are plain fields that vehicle code writes every step.
+// the nearest Rigidbody above it. Its settings are the physics wheel's own record, kept here as plain
+// fields that vehicle code writes every step and the physics wheel reads as it steps.
 #pragma once
 
 #include "engine/physics/Collider.h"
@@ -9,34 +10,11 @@ namespace engine {
 
 using sim::JointSpring;
 using sim::WheelFrictionCurve;
+using WheelHit = sim::BasicWheelHit<Collider>;
 
-struct WheelHit {
-    Vector3 point;
-    Vector3 normal;
-    Vector3 forwardDir;
-    Vector3 sidewaysDir;
-    float force = 0;
-    float forwardSlip = 0;
-    float sidewaysSlip = 0;
-    Collider* collider = nullptr;
-};
-
-class WheelCollider : public Collider {
+class WheelCollider : public Collider, public sim::WheelSettings {
     RV_COMPONENT(WheelCollider)
   public:
-    float mass = 20.0f;
-    float radius = 0.5f;
-    float wheelDampingRate = 0.25f;
-    float suspensionDistance = 0.3f;
-    float forceAppPointDistance = 0.0f;
-    Vector3 center;
-    JointSpring suspensionSpring{35000.0f, 4500.0f, 0.5f};
-    WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();
-    WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();
-    float motorTorque = 0.0f;
-    float brakeTorque = 0.0f;
-    float steerAngle = 0.0f;
-
     float rpm() const;
     bool isGrounded() const;
     float sprungMass() const;

@@ -7,7 +7,8 @@
 
 namespace engine::sim {
 
-ConfigurableJoint::ConfigurableJoint(PhysicsWorld& world, Body& body) : world_(&world), body_(&body) {
+ConfigurableJoint::ConfigurableJoint(PhysicsWorld& world, Body& body, JointSettings* settings)
+    : world_(&world), settings_(settings ? settings : &own_), body_(&body) {
     feedback_ = new btJointFeedback();
     world.impl().joints.push_back(this);
 }
@@ -35,9 +36,9 @@ void ConfigurableJoint::setConnectedBody(Body* other) {
     if (other == body_) other = nullptr;
     connected_ = other;
     lostConnected_ = false;
-    if (autoConfigureConnectedAnchor && body_) {
-        Vector3 worldAnchor = body_->position() + body_->rotation() * anchor;
-        connectedAnchor =
+    if (settings_->autoConfigureConnectedAnchor && body_) {
+        Vector3 worldAnchor = body_->position() + body_->rotation() * settings_->anchor;
+        settings_->connectedAnchor =
             other ? other->rotation().inverse() * (worldAnchor - other->position()) : worldAnchor;
     }
     dirty_ = true;
@@ -62,20 +63,21 @@ void ConfigurableJoint::destroyConstraint() {
 
 ConfigurableJoint::Built ConfigurableJoint::snapshot() const {
     Built b{};
-    b.anchor = anchor;
-    b.connectedAnchor = connectedAnchor;
-    ConfigurableJointMotion m[6] = {xMotion,        yMotion,        zMotion,
-                                    angularXMotion, angularYMotion, angularZMotion};
+    b.anchor = settings_->anchor;
+    b.connectedAnchor = settings_->connectedAnchor;
+    ConfigurableJointMotion m[6] = {settings_->xMotion,        settings_->yMotion,
+                                    settings_->zMotion,        settings_->angularXMotion,
+                                    settings_->angularYMotion, settings_->angularZMotion};
     std::copy(m, m + 6, b.m);
-    b.linearLimit = linearLimit.limit;
-    b.ax0 = lowAngularXLimit.limit;
-    b.ax1 = highAngularXLimit.limit;
-    b.ay = angularYLimit.limit;
-    b.az = angularZLimit.limit;
+    b.linearLimit = settings_->linearLimit.limit;
+    b.ax0 = settings_->lowAngularXLimit.limit;
+    b.ax1 = settings_->highAngularXLimit.limit;
+    b.ay = settings_->angularYLimit.limit;
+    b.az = settings_->angularZLimit.limit;
     b.comA = body_ ? body_->centerOfMass() : Vector3{};
     b.comB = connected_ ? connected_->centerOfMass() : Vector3{};
     b.enabled = enabled;
-    b.collision = enableCollision;
+    b.collision = settings_->enableCollision;
     b.connected = connected_;
     return b;
 }
@@ -95,14 +97,14 @@ void ConfigurableJoint::rebuild() {
     btRigidBody* a = body_->body_;
     btRigidBody* b = connected_ ? connected_->body_ : &btTypedConstraint::getFixedBody();
     // Frames sit at the anchors; Bullet's body frames are at the centres of mass.
-    btTransform frameA(btQuaternion::getIdentity(), toBt(anchor - body_->centerOfMass()));
+    btTransform frameA(btQuaternion::getIdentity(), toBt(settings_->anchor - body_->centerOfMass()));
     Quaternion jointRot = body_->rotation();
     btTransform frameB;
     if (connected_) {
         Quaternion rel = (connected_->rotation().inverse() * jointRot).normalized();
-        frameB = btTransform(toBt(rel), toBt(connectedAnchor - connected_->centerOfMass()));
+        frameB = btTransform(toBt(rel), toBt(settings_->connectedAnchor - connected_->centerOfMass()));
     } else {
-        frameB = btTransform(toBt(jointRot), toBt(connectedAnchor));
+        frameB = btTransform(toBt(jointRot), toBt(settings_->connectedAnchor));
     }
     constraint_ = new btGeneric6DofSpring2Constraint(*a, *b, frameA, frameB, RO_XYZ);
 
@@ -121,27 +123,28 @@ void ConfigurableJoint::rebuild() {
                 break;
         }
     };
-    const float lin = std::fabs(linearLimit.limit);
-    ConfigurableJointMotion linear[3] = {xMotion, yMotion, zMotion};
+    const float lin = std::fabs(settings_->linearLimit.limit);
+    ConfigurableJointMotion linear[3] = {settings_->xMotion, settings_->yMotion, settings_->zMotion};
     for (int i = 0; i < 3; ++i) {
         float lo = 0, hi = 0;
         limits(linear[i], -lin, lin, lo, hi);
         constraint_->setLimit(i, lo, hi);
     }
-    float angLo[3] = {lowAngularXLimit.limit, -std::fabs(angularYLimit.limit),
-                      -std::fabs(angularZLimit.limit)};
-    float angHi[3] = {highAngularXLimit.limit, std::fabs(angularYLimit.limit),
-                      std::fabs(angularZLimit.limit)};
-    ConfigurableJointMotion angular[3] = {angularXMotion, angularYMotion, angularZMotion};
+    float angLo[3] = {settings_->lowAngularXLimit.limit, -std::fabs(settings_->angularYLimit.limit),
+                      -std::fabs(settings_->angularZLimit.limit)};
+    float angHi[3] = {settings_->highAngularXLimit.limit, std::fabs(settings_->angularYLimit.limit),
+                      std::fabs(settings_->angularZLimit.limit)};
+    ConfigurableJointMotion angular[3] = {settings_->angularXMotion, settings_->angularYMotion,
+                                          settings_->angularZMotion};
     for (int i = 0; i < 3; ++i) {
         float lo = 0, hi = 0;
         limits(angular[i], angLo[i] * Mathf::Deg2Rad, angHi[i] * Mathf::Deg2Rad, lo, hi);
         constraint_->setLimit(3 + i, lo, hi);
     }
-    if (std::isfinite(breakForce) && world_)
-        constraint_->setBreakingImpulseThreshold(breakForce * world_->lastStepLength());
+    if (std::isfinite(settings_->breakForce) && world_)
+        constraint_->setBreakingImpulseThreshold(settings_->breakForce * world_->lastStepLength());
     constraint_->setJointFeedback(feedback_);
-    world_->impl().world.addConstraint(constraint_, !enableCollision);
+    world_->impl().world.addConstraint(constraint_, !settings_->enableCollision);
     a->activate(true);
     if (connected_) b->activate(true);
 }
@@ -151,15 +154,16 @@ void ConfigurableJoint::applyDrives(float dt) {
     if (!constraint_ || broken_ || !enabled) return;
     Body& A = *body_;
     const Quaternion rot = A.rotation();
-    const Vector3 pa = A.position() + rot * anchor;
-    const Vector3 pb =
-        connected_ ? connected_->position() + connected_->rotation() * connectedAnchor : connectedAnchor;
+    const Vector3 pa = A.position() + rot * settings_->anchor;
+    const Vector3 pb = connected_
+                           ? connected_->position() + connected_->rotation() * settings_->connectedAnchor
+                           : settings_->connectedAnchor;
     const Vector3 va = A.getPointVelocity(pa);
     const Vector3 vb = connected_ ? connected_->getPointVelocity(pb) : Vector3{};
     const bool bMoves = connected_ && !connected_->isKinematic();
     // Mass scales multiply each side's inverse mass as the joint sees it.
-    const float scaleA = std::max(massScale, 0.0f);
-    const float scaleB = std::max(connectedMassScale, 0.0f);
+    const float scaleA = std::max(settings_->massScale, 0.0f);
+    const float scaleB = std::max(settings_->connectedMassScale, 0.0f);
     const float invA = A.isKinematic() ? 0.0f : scaleA / A.mass();
     const float invB = bMoves ? scaleB / connected_->mass() : 0.0f;
     const float invEff = invA + invB;
@@ -167,8 +171,8 @@ void ConfigurableJoint::applyDrives(float dt) {
 
     const Vector3 d = pb - pa;
     const Vector3 v = vb - va;
-    const JointDrive* drives[3] = {&xDrive, &yDrive, &zDrive};
-    const ConfigurableJointMotion motions[3] = {xMotion, yMotion, zMotion};
+    const JointDrive* drives[3] = {&settings_->xDrive, &settings_->yDrive, &settings_->zDrive};
+    const ConfigurableJointMotion motions[3] = {settings_->xMotion, settings_->yMotion, settings_->zMotion};
     const Vector3 axes[3] = {rot * Vector3::right(), rot * Vector3::up(), rot * Vector3::forward()};
     Vector3 total;
     for (int i = 0; i < 3; ++i) {
@@ -205,8 +209,9 @@ void ConfigurableJoint::checkBreak(float dt) {
     if (!constraint_ || broken_) return;
     Vector3 constraintForce = fromBt(feedback_->m_appliedForceBodyB);
     currentForce_ += constraintForce;
-    bool snapped = !constraint_->isEnabled() ||
-                   (std::isfinite(breakForce) && currentForce_.magnitude() > breakForce && dt > 0.0f);
+    bool snapped =
+        !constraint_->isEnabled() || (std::isfinite(settings_->breakForce) &&
+                                      currentForce_.magnitude() > settings_->breakForce && dt > 0.0f);
     if (!snapped) return;
     broken_ = true;
     destroyConstraint();

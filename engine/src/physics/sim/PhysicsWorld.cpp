@@ -189,7 +189,7 @@ EventSide PhysicsWorld::Impl::side(Collider* c, bool destroyed) const {
     EventSide s;
     s.collider = destroyed ? nullptr : c;
     s.body = destroyed ? nullptr : c->body_;
-    s.user = destroyed ? nullptr : c->user;
+    s.owner = destroyed ? nullptr : c->owner;
     s.ownerId = c->ownerId;
     s.tag = c->tag;
     s.isTrigger = c->trigger_;
@@ -221,7 +221,7 @@ void PhysicsWorld::Impl::forgetCollider(Collider* c, bool destroyed) {
             if (s->collider == c) {
                 s->collider = nullptr;
                 s->body = nullptr;
-                s->user = nullptr;
+                s->owner = nullptr;
                 s->destroyed = true;
             }
         }
@@ -376,7 +376,7 @@ void PhysicsWorld::step(float dt) {
         std::vector<Vector2> positions;
         positions.reserve(active.size());
         for (WheelCollider* w : active) {
-            Vector3 p = w->localPos_ + w->localRot_ * w->center - b->com_;
+            Vector3 p = w->localPos_ + w->localRot_ * w->settings_->center - b->com_;
             positions.push_back({p.x, p.z});
         }
         std::vector<float> sprung = solveSprungMasses(positions, b->mass_);

@@ -72,7 +72,8 @@ float applyBrake(float omega, float brakeTorque, float h, float inertia) {
 }
 }  // namespace
 
-WheelCollider::WheelCollider(PhysicsWorld& world) : world_(&world) {
+WheelCollider::WheelCollider(PhysicsWorld& world, WheelSettings* settings)
+    : world_(&world), settings_(settings ? settings : &own_) {
     world.impl().wheels.push_back(this);
 }
 
@@ -104,7 +105,7 @@ void WheelCollider::setLocalPose(const Vector3& p, const Quaternion& q) {
 }
 
 float WheelCollider::inertia() const {
-    return std::max(0.5f * std::max(mass, 0.0f) * radius * radius, 1e-4f);
+    return std::max(0.5f * std::max(settings_->mass, 0.0f) * settings_->radius * settings_->radius, 1e-4f);
 }
 
 float WheelCollider::rpm() const {
@@ -126,11 +127,11 @@ void WheelCollider::getWorldPose(Vector3& pos, Quaternion& rot) const {
     Quaternion bodyRot = body_ ? body_->rotation() : Quaternion::identity();
     Vector3 bodyPos = body_ ? body_->position() : Vector3{};
     Quaternion frame = (bodyRot * localRot_).normalized();
-    Vector3 top = bodyPos + bodyRot * (localPos_ + localRot_ * center);
-    float travel = std::max(suspensionDistance, 0.0f);
+    Vector3 top = bodyPos + bodyRot * (localPos_ + localRot_ * settings_->center);
+    float travel = std::max(settings_->suspensionDistance, 0.0f);
     float drop = grounded_ ? travel - compression_ : travel;
     pos = top - (frame * Vector3::up()) * drop;
-    rot = (frame * Quaternion::AngleAxis(steerAngle, Vector3::up()) *
+    rot = (frame * Quaternion::AngleAxis(settings_->steerAngle, Vector3::up()) *
            Quaternion::AngleAxis(spinAngle_, Vector3::right()))
               .normalized();
 }
@@ -138,11 +139,11 @@ void WheelCollider::getWorldPose(Vector3& pos, Quaternion& rot) const {
 void WheelCollider::spinAirborne(float dt, int substeps) {
     const float I = inertia();
     const float h = dt / static_cast<float>(substeps);
-    const float damping = std::max(wheelDampingRate, 0.0f);
+    const float damping = std::max(settings_->wheelDampingRate, 0.0f);
     for (int i = 0; i < substeps; ++i) {
-        omega_ += motorTorque / I * h;
+        omega_ += settings_->motorTorque / I * h;
         omega_ /= 1.0f + damping * h / I;
-        omega_ = applyBrake(omega_, brakeTorque, h, I);
+        omega_ = applyBrake(omega_, settings_->brakeTorque, h, I);
     }
 }
 
@@ -186,10 +187,10 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     PhysicsWorld::Impl& im = world_->impl();
     const Quaternion bodyRot = body.rotation();
     const Quaternion frame = (bodyRot * localRot_).normalized();
-    top_ = body.position() + bodyRot * (localPos_ + localRot_ * center);
+    top_ = body.position() + bodyRot * (localPos_ + localRot_ * settings_->center);
     up_ = frame * Vector3::up();
-    const float r = std::max(radius, 1e-3f);
-    const float travel = std::max(suspensionDistance, 0.0f);
+    const float r = std::max(settings_->radius, 1e-3f);
+    const float travel = std::max(settings_->suspensionDistance, 0.0f);
     const float rayLength = travel + r;
 
     SuspensionRay ray(toBt(top_), toBt(top_ - up_ * rayLength));
@@ -231,13 +232,14 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     const float compressionSpeed = -Vector3::Dot(relative, up_);
 
     // The sprung-mass term holds the body's weight, so the spring itself rests at the target position.
-    const float target = Mathf::Clamp01(suspensionSpring.targetPosition) * travel;
-    float load = sprungMass_ * gravity + suspensionSpring.spring * (compression_ - target) +
-                 suspensionSpring.damper * compressionSpeed;
+    const float target = Mathf::Clamp01(settings_->suspensionSpring.targetPosition) * travel;
+    float load = sprungMass_ * gravity + settings_->suspensionSpring.spring * (compression_ - target) +
+                 settings_->suspensionSpring.damper * compressionSpeed;
     load = std::max(load, 0.0f);
 
     // Contact frame: the wheel's heading (after steering) laid onto the ground.
-    const Vector3 heading = frame * (Quaternion::AngleAxis(steerAngle, Vector3::up()) * Vector3::forward());
+    const Vector3 heading =
+        frame * (Quaternion::AngleAxis(settings_->steerAngle, Vector3::up()) * Vector3::forward());
     Vector3 forward = (heading - normal * Vector3::Dot(heading, normal)).normalized();
     if (forward.sqrMagnitude() < 0.5f)
         forward = Vector3::Cross(frame * Vector3::right(), normal).normalized();
@@ -250,21 +252,21 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
     const float slipScale = std::max(std::fabs(vForward_), kSlipSpeedFloor);
     const float sideSlip = vSideways_ / slipScale;
     const float sideSlipPulled = (vSideways_ + Vector3::Dot(pull, sideways)) / slipScale;
-    lateralLimit_ = peakBetween(sidewaysFriction, sideSlip, sideSlipPulled) *
-                    std::fabs(sidewaysFriction.stiffness) * load;
+    lateralLimit_ = peakBetween(settings_->sidewaysFriction, sideSlip, sideSlipPulled) *
+                    std::fabs(settings_->sidewaysFriction.stiffness) * load;
 
     // A standing wheel whose brake can stop its spin within the step stays locked; its lengthways
     // force is then found with the body's whole mass (a hand brake on two wheels holds all of it).
     const float I = inertia();
-    const float brakeHold = (std::max(brakeTorque, 0.0f) - std::fabs(motorTorque)) / r;
+    const float brakeHold = (std::max(settings_->brakeTorque, 0.0f) - std::fabs(settings_->motorTorque)) / r;
     if (brakeHold > 0.0f && std::fabs(vForward_) <= kSlipSpeedFloor &&
         std::fabs(omega_) * I <= brakeHold * r * dt) {
         const float slip = -vForward_ / slipScale;
         const float slipPulled = -(vForward_ + Vector3::Dot(pull, forward)) / slipScale;
         held_ = true;
         holdBrakeLimit_ = brakeHold;
-        holdLimit_ = std::min(brakeHold, peakBetween(forwardFriction, slip, slipPulled) *
-                                             std::fabs(forwardFriction.stiffness) * load);
+        holdLimit_ = std::min(brakeHold, peakBetween(settings_->forwardFriction, slip, slipPulled) *
+                                             std::fabs(settings_->forwardFriction.stiffness) * load);
     }
 
     grounded_ = true;
@@ -396,23 +398,25 @@ void WheelCollider::integrate(float dt, int substeps) {
         }
     }
     if (!grounded_) return;
-    const float r = std::max(radius, 1e-3f);
+    const float r = std::max(settings_->radius, 1e-3f);
     // The tread carries what the bump stop takes too.
     const float load = hit_.force + stopForce_;
     const Vector3 forward = hit_.forwardDir;
     const Vector3 sideways = hit_.sidewaysDir;
     const Vector3 centre = top_ - up_ * (distance_ - r);
-    const Vector3 tyrePoint = centre + up_ * (forceAppPointDistance - r);
+    const Vector3 tyrePoint = centre + up_ * (settings_->forceAppPointDistance - r);
     const btVector3 origin = bt->getWorldTransform().getOrigin();
 
     const float share = std::max(sprungMass_, 1.0f);
-    const float fxMax = forwardFriction.extremumValue * std::fabs(forwardFriction.stiffness) * load;
-    const float fyMax = sidewaysFriction.extremumValue * std::fabs(sidewaysFriction.stiffness) * load;
+    const float fxMax =
+        settings_->forwardFriction.extremumValue * std::fabs(settings_->forwardFriction.stiffness) * load;
+    const float fyMax =
+        settings_->sidewaysFriction.extremumValue * std::fabs(settings_->sidewaysFriction.stiffness) * load;
 
     // Longitudinal: the wheel's spin and the carried mass's speed evolve together in sub-steps.
     const float I = inertia();
     const float h = dt / static_cast<float>(substeps);
-    const float damping = std::max(wheelDampingRate, 0.0f);
+    const float damping = std::max(settings_->wheelDampingRate, 0.0f);
     // How fast ω·r − v changes per N·s of tyre force: the wheel, the carried mass and the body's pitch.
     const btVector3 rel = toBt(tyrePoint) - origin;
     const btVector3 f = toBt(forward);
@@ -437,12 +441,12 @@ void WheelCollider::integrate(float dt, int substeps) {
         sumFy = fy * static_cast<float>(substeps);
     }
     for (int i = 0; i < substeps && !locked; ++i) {
-        omega_ += motorTorque / I * h;
+        omega_ += settings_->motorTorque / I * h;
         const float u = omega_ * r - vLocal;
         const float slip = u / std::max(std::fabs(vLocal), kSlipSpeedFloor);
         float fx = u == 0.0f ? 0.0f
-                             : Mathf::Sign(u) * forwardFriction.Evaluate(slip) *
-                                   std::fabs(forwardFriction.stiffness) * load;
+                             : Mathf::Sign(u) * settings_->forwardFriction.Evaluate(slip) *
+                                   std::fabs(settings_->forwardFriction.stiffness) * load;
         float fy = lateralForce_;
         if (fxMax > 0.0f && fyMax > 0.0f) {
             const float e = (fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax);
@@ -457,15 +461,15 @@ void WheelCollider::integrate(float dt, int substeps) {
         }
         // Never push the slip speed through zero within a sub-step: that is where forces chatter. A
         // wheel its brake holds does not give way, so then only the body's side moves.
-        const bool held =
-            omega_ == 0.0f && std::max(brakeTorque, 0.0f) >= std::fabs(fx) * r + std::fabs(motorTorque);
+        const bool held = omega_ == 0.0f && std::max(settings_->brakeTorque, 0.0f) >=
+                                                std::fabs(fx) * r + std::fabs(settings_->motorTorque);
         const float rate = held ? slipRate - r * r / I : slipRate;
         const float du = -fx * rate * h;
         if (u != 0.0f && (u + du) * u < 0.0f) fx = u / (rate * h);
         omega_ -= fx * r / I * h;
         vLocal += fx / share * h;
         omega_ /= 1.0f + damping * h / I;
-        omega_ = applyBrake(omega_, brakeTorque, h, I);
+        omega_ = applyBrake(omega_, settings_->brakeTorque, h, I);
         sumFx += fx;
         sumFy += fy;
     }
@@ -476,7 +480,7 @@ void WheelCollider::integrate(float dt, int substeps) {
 
     // A resting vehicle may sleep; anything that would move it wakes it.
     const bool moving =
-        motorTorque != 0.0f || std::fabs(omega_) > 1e-3f || groundVelocity_.sqrMagnitude() > 1e-6f;
+        settings_->motorTorque != 0.0f || std::fabs(omega_) > 1e-3f || groundVelocity_.sqrMagnitude() > 1e-6f;
     if (body.isSleeping() && !moving) return;
     if (moving) bt->activate(true);
 

@@ -103,7 +103,7 @@ class Body {
     const std::vector<WheelCollider*>& wheels() const { return wheels_; }
     PhysicsWorld* world() const { return world_; }
 
-    void* user = nullptr;
+    BodyOwner* owner = nullptr;
     std::uint64_t ownerId = 0;
 
   private:

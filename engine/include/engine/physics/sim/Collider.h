@@ -1,7 +1,7 @@
 // A collision shape on a body or, without one, fixed in the world: box, sphere, capsule, convex hull,
 // triangle mesh (and the height-field terrain, TerrainCollider). Solid colliders of a body form its
 // compound shape; triggers report overlaps instead of pushing. Each collider has a layer, an enabled
-// flag, a shared physics material and the engine's identity (user pointer, owner id, tag) that
+// flag, a shared physics material and the engine's identity (owner, owner id, tag) that
 // events and queries hand back.
 #pragma once
 
@@ -71,7 +71,7 @@ class Collider {
     const PhysicMaterialPtr& sharedMaterial() const { return material_; }
     void setSharedMaterial(PhysicMaterialPtr material);
 
-    void* user = nullptr;
+    ColliderOwner* owner = nullptr;
     std::uint64_t ownerId = 0;
     std::string tag;
 

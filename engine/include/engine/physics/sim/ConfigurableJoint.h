@@ -35,17 +35,8 @@ struct SoftJointLimit {
     float limit = 0;  // metres for linear, degrees for angular
 };
 
-class ConfigurableJoint {
-  public:
-    ConfigurableJoint(PhysicsWorld& world, Body& body);
-    ~ConfigurableJoint();
-    ConfigurableJoint(const ConfigurableJoint&) = delete;
-    ConfigurableJoint& operator=(const ConfigurableJoint&) = delete;
-
-    Body* body() const { return body_; }
-    Body* connectedBody() const { return connected_; }
-    void setConnectedBody(Body* other);
-
+// What a joint is set to; the joint is rebuilt before the next step when these change.
+struct JointSettings {
     Vector3 anchor;
     Vector3 connectedAnchor;
     bool autoConfigureConnectedAnchor = false;  // when set, the connected anchor is taken on connecting
@@ -65,6 +56,22 @@ class ConfigurableJoint {
     float massScale = 1.0f;
     bool enableCollision = false;
     float breakForce = std::numeric_limits<float>::infinity();
+};
+
+class ConfigurableJoint {
+  public:
+    // The joint reads `settings` when given (its owner keeps them and outlives the joint), else its own.
+    ConfigurableJoint(PhysicsWorld& world, Body& body, JointSettings* settings = nullptr);
+    ~ConfigurableJoint();
+    ConfigurableJoint(const ConfigurableJoint&) = delete;
+    ConfigurableJoint& operator=(const ConfigurableJoint&) = delete;
+
+    Body* body() const { return body_; }
+    Body* connectedBody() const { return connected_; }
+    void setConnectedBody(Body* other);
+
+    JointSettings& settings() { return *settings_; }
+    const JointSettings& settings() const { return *settings_; }
     bool enabled = true;
 
     // Set once the joint broke; a broken joint no longer acts.
@@ -90,6 +97,8 @@ class ConfigurableJoint {
     bool needsRebuild() const;
 
     PhysicsWorld* world_;
+    JointSettings own_;
+    JointSettings* settings_;
     Body* body_;
     Body* connected_ = nullptr;
     btGeneric6DofSpring2Constraint* constraint_ = nullptr;

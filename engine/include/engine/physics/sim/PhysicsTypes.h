@@ -1,5 +1,6 @@
 // Small value types shared by the physics layer: force modes, body settings enums, query options,
-// contact and hit records, the trigger/collision event record and a status result for bad input.
+// contact and hit records, the owner handles, the trigger/collision event record and a status result for
+// bad input.
 //
 // Coordinates are the engine's own (y up, z forward, x right, left-handed). Bullet is fed the very
 // same numbers: rotations, cross products and torques are plain algebra and stay consistent; only the
@@ -48,13 +49,34 @@ inline constexpr std::uint32_t AllLayers = 0xFFFFFFFFu;
 inline constexpr std::uint32_t DefaultRaycastLayers = ~(1u << IgnoreRaycast);
 }  // namespace PhysicsLayers
 
-struct ContactPoint {
+// What owns a collider or a body on the engine's side (its component): events, hits and queries hand it
+// back without the physics layer knowing the engine's types.
+class ColliderOwner {
+  protected:
+    ~ColliderOwner() = default;
+};
+class BodyOwner {
+  protected:
+    ~BodyOwner() = default;
+};
+
+// A contact point, naming the colliders of whichever layer reads it: the physics layer's own here, the
+// engine's components in collision events.
+template <class C>
+struct BasicContactPoint {
     Vector3 point;
     Vector3 normal;  // points from the other collider towards thisCollider
     float separation = 0;
-    Collider* thisCollider = nullptr;
-    Collider* otherCollider = nullptr;
+    C* thisCollider = nullptr;
+    C* otherCollider = nullptr;
+
+    // The same contact, naming the other layer's colliders.
+    template <class D>
+    BasicContactPoint<D> withColliders(D* self, D* other) const {
+        return {point, normal, separation, self, other};
+    }
 };
+using ContactPoint = BasicContactPoint<Collider>;
 
 struct RaycastHit {
     Vector3 point;
@@ -73,12 +95,12 @@ enum class PhysicsEventType {
     CollisionExit
 };
 
-// One side of an event. `collider` is null once that collider was destroyed; the copied owner id, user
-// pointer and tag still say whose it was (the engine must not dereference `user` of a destroyed side).
+// One side of an event. `collider` and `owner` are null once that collider was destroyed; the copied
+// owner id and tag still say whose it was.
 struct EventSide {
     Collider* collider = nullptr;
     Body* body = nullptr;
-    void* user = nullptr;
+    ColliderOwner* owner = nullptr;
     std::uint64_t ownerId = 0;
     std::string tag;
     bool isTrigger = false;

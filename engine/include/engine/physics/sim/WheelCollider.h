@@ -33,7 +33,10 @@ struct JointSpring {
     float targetPosition = 0;  // 0 = fully extended … 1 = fully compressed
 };
 
-struct WheelHit {
+// Where a grounded wheel touches, naming the collider of whichever layer reads it: the physics layer's
+// own here, the engine's components in the wheel component's ground hit.
+template <class C>
+struct BasicWheelHit {
     Vector3 point;
     Vector3 normal;
     Vector3 forwardDir;
@@ -41,22 +44,18 @@ struct WheelHit {
     float force = 0;         // suspension force, N
     float forwardSlip = 0;   // (ω·r − v_forward) ÷ max(|v_forward|, floor); > 0 spinning, < 0 skidding
     float sidewaysSlip = 0;  // v_sideways ÷ max(|v_forward|, floor); > 0 sliding to the right
-    Collider* collider = nullptr;
+    C* collider = nullptr;
+
+    // The same hit, naming the other layer's collider.
+    template <class D>
+    BasicWheelHit<D> withCollider(D* c) const {
+        return {point, normal, forwardDir, sidewaysDir, force, forwardSlip, sidewaysSlip, c};
+    }
 };
+using WheelHit = BasicWheelHit<Collider>;
 
-class WheelCollider {
-  public:
-    explicit WheelCollider(PhysicsWorld& world);
-    ~WheelCollider();
-    WheelCollider(const WheelCollider&) = delete;
-    WheelCollider& operator=(const WheelCollider&) = delete;
-
-    void attachTo(Body* body);
-    Body* attachedRigidbody() const { return body_; }
-    void setLocalPose(const Vector3& p, const Quaternion& q);
-    Vector3 localPosition() const { return localPos_; }
-    Quaternion localRotation() const { return localRot_; }
-
+// What a wheel is set to. Vehicle code writes these between steps; the wheel reads them as it steps.
+struct WheelSettings {
     float mass = 20.0f;
     float radius = 0.5f;
     float wheelDampingRate = 0.25f;  // N·m per rad/s
@@ -69,9 +68,26 @@ class WheelCollider {
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
     float steerAngle = 0.0f;
+};
+
+class WheelCollider {
+  public:
+    // The wheel reads `settings` when given (its owner keeps them and outlives the wheel), else its own.
+    explicit WheelCollider(PhysicsWorld& world, WheelSettings* settings = nullptr);
+    ~WheelCollider();
+    WheelCollider(const WheelCollider&) = delete;
+    WheelCollider& operator=(const WheelCollider&) = delete;
+
+    void attachTo(Body* body);
+    Body* attachedRigidbody() const { return body_; }
+    void setLocalPose(const Vector3& p, const Quaternion& q);
+    Vector3 localPosition() const { return localPos_; }
+    Quaternion localRotation() const { return localRot_; }
+
+    WheelSettings& settings() { return *settings_; }
+    const WheelSettings& settings() const { return *settings_; }
     bool enabled = true;
     int layer = 0;  // picks the row of the layer collision matrix the suspension ray uses
-    void* user = nullptr;
     std::uint64_t ownerId = 0;
 
     float rpm() const;
@@ -109,6 +125,8 @@ class WheelCollider {
     float inertia() const;
 
     PhysicsWorld* world_;
+    WheelSettings own_;
+    WheelSettings* settings_;
     Body* body_ = nullptr;
     Vector3 localPos_;
     Quaternion localRot_;
