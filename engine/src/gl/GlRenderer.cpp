@@ -62,6 +62,23 @@ std::shared_ptr<Texture2D> makeGlowTexture(float falloff) {
     return t;
 }
 
+// Where one camera draws: its target, its viewport there, and the intermediate scene texture when
+// post-processing, a render scale or multisampling needs one.
+struct CameraTarget {
+    GLuint fbo = 0;
+    int vx = 0, vy = 0, vw = 0, vh = 0;  // viewport on the target
+    int sw = 0, sh = 0;                  // size of what is drawn (the scene texture's when intermediate)
+    GpuTarget* scene = nullptr;          // null = drawn straight into the target
+};
+
+// What the back-to-front pass draws after the opaque surfaces.
+enum class BlendedKind { Mesh, Particles, Line };
+struct BlendedItem {
+    float distance;  // squared, from the camera
+    BlendedKind kind;
+    size_t index;  // into the frame's list of that kind
+};
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -101,6 +118,8 @@ struct GlRenderer::Impl {
     LightUniforms cameraLights;
     std::vector<uint32_t> visible;
     std::vector<uint32_t> order;
+    std::vector<uint32_t> transparent;
+    std::vector<BlendedItem> blended;
     std::vector<Matrix4x4> instanceData;
     std::vector<GpuVertex> streamVerts;
     std::vector<uint32_t> streamIdx;
@@ -897,51 +916,47 @@ struct GlRenderer::Impl {
 
     // ---- cameras ------------------------------------------------------------------------------
 
-    void renderCamera(const CameraView& c, int screenW, int screenH) {
-        cam = &c;
-        ++cameraEpoch;
-        GLuint targetFbo = 0;
+    // Picks the target and viewport, binds it and clears as the camera asks. False when the viewport
+    // is empty (nothing to draw).
+    bool bindCameraTarget(const CameraView& c, int screenW, int screenH, CameraTarget& t) {
         int tw = screenW, th = screenH;
         int samples = frame->quality.antiAliasing > 1 ? frame->quality.antiAliasing : 1;
         float scale = frame->quality.resolutionScale > 0 ? frame->quality.resolutionScale : 1.0f;
-        cameraTarget = c.targetTexture;
         if (c.targetTexture) {
-            GpuTarget& t = cache->renderTarget(*c.targetTexture);
-            targetFbo = t.fbo;
-            tw = t.width, th = t.height;
+            GpuTarget& rt = cache->renderTarget(*c.targetTexture);
+            t.fbo = rt.fbo;
+            tw = rt.width, th = rt.height;
             samples = c.targetTexture->antiAliasing();
             scale = 1.0f;
         }
         Rect pr = c.pixelRect(tw, th);
-        int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
-        int vw = static_cast<int>(std::lround(pr.x + pr.width)) - vx;
-        int vh = static_cast<int>(std::lround(pr.y + pr.height)) - vy;
-        if (vw <= 0 || vh <= 0) return;
-        stats->cameras++;
-        float aspect = static_cast<float>(vw) / vh;
+        t.vx = static_cast<int>(std::lround(pr.x)), t.vy = static_cast<int>(std::lround(pr.y));
+        t.vw = static_cast<int>(std::lround(pr.x + pr.width)) - t.vx;
+        t.vh = static_cast<int>(std::lround(pr.y + pr.height)) - t.vy;
+        if (t.vw <= 0 || t.vh <= 0) return false;
         bool intermediate = c.postProcess.enabled || std::fabs(scale - 1.0f) > 1e-3f || samples > 1;
-        int sw = vw, sh = vh;
-        GpuTarget* scene = nullptr;
+        t.sw = t.vw, t.sh = t.vh;
         if (intermediate) {
-            sw = std::max(1, static_cast<int>(std::lround(vw * scale)));
-            sh = std::max(1, static_cast<int>(std::lround(vh * scale)));
-            scene = &cache->scratch(0, sw, sh, samples, true);
+            t.sw = std::max(1, static_cast<int>(std::lround(t.vw * scale)));
+            t.sh = std::max(1, static_cast<int>(std::lround(t.vh * scale)));
+            t.scene = &cache->scratch(0, t.sw, t.sh, samples, true);
             if (c.clearFlags == CameraClearFlags::Depth || c.clearFlags == CameraClearFlags::Nothing) {
                 // Start from what the target already shows.
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene->fbo);
-                glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-                if (scene->msFbo) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.scene->fbo);
+                glBlitFramebuffer(t.vx, t.vy, t.vx + t.vw, t.vy + t.vh, 0, 0, t.sw, t.sh, GL_COLOR_BUFFER_BIT,
+                                  GL_LINEAR);
+                if (t.scene->msFbo) {
                     renderWarning("a multisampled camera that keeps the previous image draws without it");
                 }
             }
-            glBindFramebuffer(GL_FRAMEBUFFER, scene->msFbo ? scene->msFbo : scene->fbo);
-            glViewport(0, 0, sw, sh);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.scene->msFbo ? t.scene->msFbo : t.scene->fbo);
+            glViewport(0, 0, t.sw, t.sh);
             glDisable(GL_SCISSOR_TEST);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-            glViewport(vx, vy, vw, vh);
-            glScissor(vx, vy, vw, vh);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glViewport(t.vx, t.vy, t.vw, t.vh);
+            glScissor(t.vx, t.vy, t.vw, t.vh);
             glEnable(GL_SCISSOR_TEST);
         }
         glDepthMask(GL_TRUE);
@@ -959,7 +974,10 @@ struct GlRenderer::Impl {
             case CameraClearFlags::Nothing:
                 break;
         }
+        return true;
+    }
 
+    void setCameraMatrices(const CameraView& c, float aspect) {
         view = c.viewMatrix();
         proj = c.projectionMatrix(aspect);
         viewProj = proj * view;
@@ -967,15 +985,16 @@ struct GlRenderer::Impl {
         camRight = c.rotation * Vector3::right();
         camUp = c.rotation * Vector3::up();
         camForward = c.rotation * Vector3::forward();
-        Frustum fr = Frustum::fromMatrix(viewProj);
-
         glActiveTexture(GL_TEXTURE0 + TextureUnit::Shadow);
         glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowTex : cache->dummyShadow());
+    }
 
+    // The draws the camera sees: opaque and cut-out ones into `order`, blended ones into `transparent`.
+    void splitVisible(const CameraView& c, float aspect) {
         FrameCuller::cull(*frame, c, aspect, visible);
         stats->objectsCulled += static_cast<int>(frame->draws.size() - visible.size());
         order.clear();
-        std::vector<uint32_t> transparent;
+        transparent.clear();
         for (uint32_t i : visible) {
             if (frame->draws[i].material->isTransparent()) {
                 transparent.push_back(i);
@@ -983,6 +1002,9 @@ struct GlRenderer::Impl {
                 order.push_back(i);
             }
         }
+    }
+
+    void drawOpaque(const CameraView& c, const Frustum& fr) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
@@ -991,19 +1013,16 @@ struct GlRenderer::Impl {
         for (const auto& t : frame->terrains) {
             if (layerIn(c.cullingMask, t.layer)) drawTerrain(t, false, fr);
         }
-        if (c.clearFlags == CameraClearFlags::Skybox) drawSky();
+    }
 
-        // Transparent meshes, particles and lines, farthest first.
-        struct Far {
-            float distance;
-            int kind;  // 0 mesh, 1 particles, 2 line
-            size_t index;
-        };
-        std::vector<Far> far;
+    // Blended meshes, particles and lines the camera sees into `blended`, farthest first.
+    void collectBlended(const CameraView& c) {
+        std::vector<BlendedItem>& out = blended;
+        out.clear();
         for (uint32_t i : transparent) {
             const DrawItem& d = frame->draws[i];
             Vector3 centre = d.world.MultiplyPoint3x4(d.mesh->bounds().center);
-            far.push_back({(centre - camPos).sqrMagnitude(), 0, i});
+            out.push_back({(centre - camPos).sqrMagnitude(), BlendedKind::Mesh, i});
         }
         for (size_t i = 0; i < frame->particles.size(); ++i) {
             const auto& b = frame->particles[i];
@@ -1011,63 +1030,97 @@ struct GlRenderer::Impl {
             Vector3 centre;
             for (const auto& p : b.particles) centre += p.position;
             centre = centre / static_cast<float>(b.particles.size());
-            far.push_back({(centre - camPos).sqrMagnitude(), 1, i});
+            out.push_back({(centre - camPos).sqrMagnitude(), BlendedKind::Particles, i});
         }
         for (size_t i = 0; i < frame->lines.size(); ++i) {
             const auto& l = frame->lines[i];
             if (l.points.size() < 2 || !layerIn(c.cullingMask, l.layer)) continue;
-            far.push_back({(l.points[l.points.size() / 2] - camPos).sqrMagnitude(), 2, i});
+            out.push_back({(l.points[l.points.size() / 2] - camPos).sqrMagnitude(), BlendedKind::Line, i});
         }
-        std::stable_sort(far.begin(), far.end(),
-                         [](const Far& a, const Far& b) { return a.distance > b.distance; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const BlendedItem& a, const BlendedItem& b) { return a.distance > b.distance; });
+    }
+
+    void drawBlendedMesh(const DrawItem& d) {
+        const GpuMesh* g = cache->mesh(*d.mesh);
+        if (!g || d.submesh < 0 || d.submesh >= static_cast<int>(g->submeshes.size())) return;
+        GlProgram& p = *program("surface", isCutout(*d.material) ? "CUTOUT" : "");
+        p.use();
+        bool additive = d.material->shader()->blend() == BlendMode::Additive;
+        cameraUniforms(p, additive);
+        bindMaterial(p, *d.material, d.receiveShadows);
+        blendFor(*d.material);
+        glFrontFace(det3(d.world) < 0 ? GL_CCW : GL_CW);
+        if (d.material->shader()->usesVertexColor()) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, d.world.data());
+        Bounds wb = d.mesh->bounds().transformed(d.world);
+        LightUniforms lu;
+        lightsFor(&wb, d.layer, lu);
+        uploadLights(p, lu);
+        glBindVertexArray(g->vao);
+        drawRange(*g, d.submesh, 1);
+        glBindVertexArray(0);
+        if (additive) p.cameraEpoch = 0;
+        stats->objectsDrawn++;
+    }
+
+    void drawBlended() {
         glDepthMask(GL_FALSE);
-        for (const Far& f : far) {
-            if (f.kind == 0) {
-                const DrawItem& d = frame->draws[f.index];
-                const GpuMesh* g = cache->mesh(*d.mesh);
-                if (!g || d.submesh < 0 || d.submesh >= static_cast<int>(g->submeshes.size())) continue;
-                GlProgram& p = *program("surface", isCutout(*d.material) ? "CUTOUT" : "");
-                p.use();
-                bool additive = d.material->shader()->blend() == BlendMode::Additive;
-                cameraUniforms(p, additive);
-                bindMaterial(p, *d.material, d.receiveShadows);
-                blendFor(*d.material);
-                glFrontFace(det3(d.world) < 0 ? GL_CCW : GL_CW);
-                if (d.material->shader()->usesVertexColor()) {
-                    glDisable(GL_CULL_FACE);
-                } else {
-                    glEnable(GL_CULL_FACE);
-                }
-                glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, d.world.data());
-                Bounds wb = d.mesh->bounds().transformed(d.world);
-                LightUniforms lu;
-                lightsFor(&wb, d.layer, lu);
-                uploadLights(p, lu);
-                glBindVertexArray(g->vao);
-                drawRange(*g, d.submesh, 1);
-                glBindVertexArray(0);
-                if (additive) p.cameraEpoch = 0;
-                stats->objectsDrawn++;
-            } else if (f.kind == 1) {
-                drawParticles(frame->particles[f.index]);
-            } else {
-                drawLine(frame->lines[f.index]);
+        for (const BlendedItem& b : blended) {
+            switch (b.kind) {
+                case BlendedKind::Mesh:
+                    drawBlendedMesh(frame->draws[b.index]);
+                    break;
+                case BlendedKind::Particles:
+                    drawParticles(frame->particles[b.index]);
+                    break;
+                case BlendedKind::Line:
+                    drawLine(frame->lines[b.index]);
+                    break;
             }
         }
-        drawFlares(fr);
+    }
+
+    // Resolves the multisampled scene and composites it into the camera's viewport.
+    void finishCamera(const CameraTarget& t) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-
-        if (intermediate) {
-            if (scene->msFbo) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, scene->msFbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene->fbo);
-                glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (t.scene) {
+            if (t.scene->msFbo) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, t.scene->msFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.scene->fbo);
+                glBlitFramebuffer(0, 0, t.sw, t.sh, 0, 0, t.sw, t.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             }
-            composite(scene->color, sw, sh, targetFbo, vx, vy, vw, vh);
+            composite(t.scene->color, t.sw, t.sh, t.fbo, t.vx, t.vy, t.vw, t.vh);
         }
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
+    }
+
+    void renderCamera(const CameraView& c, int screenW, int screenH) {
+        cam = &c;
+        ++cameraEpoch;
+        cameraTarget = c.targetTexture;
+        CameraTarget target;
+        if (!bindCameraTarget(c, screenW, screenH, target)) {
+            cameraTarget = nullptr;
+            return;
+        }
+        stats->cameras++;
+        float aspect = static_cast<float>(target.vw) / target.vh;
+        setCameraMatrices(c, aspect);
+        Frustum fr = Frustum::fromMatrix(viewProj);
+        splitVisible(c, aspect);
+        drawOpaque(c, fr);
+        if (c.clearFlags == CameraClearFlags::Skybox) drawSky();
+        collectBlended(c);
+        drawBlended();
+        drawFlares(fr);
+        finishCamera(target);
         cameraTarget = nullptr;
     }
 
