@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 #include "Internal.h"
@@ -8,15 +9,34 @@
 
 namespace engine {
 
+uint64_t Transform::nextVersion() {
+    // Objects may be built on a loading thread while the game runs.
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t Transform::chainVersion() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+}
+
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
     return parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_);
 }
 
+// The cached values are computed exactly as the uncached chain walk would (same order of products),
+// so caching changes no result bit.
 Quaternion Transform::rotation() const {
-    Quaternion r = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
-    return r;
+    if (!parent_) return localRotation_;
+    uint64_t now = chainVersion();
+    if (rotation_.stamp != now) {
+        Quaternion r = localRotation_;
+        for (const Transform* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
+        rotation_ = {r, now};
+    }
+    return rotation_.value;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -26,18 +46,28 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(const Quaternion& r) {
-    localRotation_ = parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized();
+    assign(localRotation_, parent_ ? (parent_->rotation().inverse() * r).normalized() : r.normalized());
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    for (const Transform* p = parent_; p; p = p->parent_)
-        m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-    return m;
+    uint64_t now = chainVersion();
+    if (localToWorld_.stamp != now) {
+        Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        for (const Transform* p = parent_; p; p = p->parent_)
+            m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
+        localToWorld_ = {m, now};
+    }
+    return localToWorld_.value;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    uint64_t now = chainVersion();
+    if (worldToLocal_.stamp != now) worldToLocal_ = {localToWorldMatrix().inverse(), now};
+    return worldToLocal_.value;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -55,7 +85,7 @@ void Transform::Translate(const Vector3& d, bool relativeToSelf) {
 void Transform::Rotate(const Vector3& eulers, bool relativeToSelf) {
     Quaternion q = Quaternion::Euler(eulers);
     if (relativeToSelf)
-        localRotation_ = (localRotation_ * q).normalized();
+        assign(localRotation_, (localRotation_ * q).normalized());
     else
         setRotation(q * rotation());
 }
@@ -77,6 +107,7 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    version_ = nextVersion();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -88,16 +119,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     bool wasRoot = parent_ == nullptr;
     detachFromParent();
     parent_ = newParent;
+    version_ = nextVersion();
     if (newParent) newParent->children_.push_back(this);
     if (worldPositionStays) {
         setPosition(p);
         setRotation(r);
         if (newParent) {
             Vector3 ps = newParent->lossyScale();
-            localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
-                           ps.z != 0 ? s.z / ps.z : s.z};
+            assign(localScale_, Vector3{ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                                        ps.z != 0 ? s.z / ps.z : s.z});
         } else {
-            localScale_ = s;
+            assign(localScale_, s);
         }
     }
     gameObject_->onParentChanged(wasRoot);

@@ -1,7 +1,10 @@
 // The pose of an object: local position, rotation and scale relative to its parent, and its ordered
-// children. World values are computed through the parent chain.
+// children. World values are computed through the parent chain and kept until a pose on that chain
+// changes, so objects that stand still cost a check of their parents per query.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +17,7 @@ class GameObject;
 
 class Transform {
   public:
-    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    explicit Transform(GameObject* owner) : gameObject_(owner), version_(nextVersion()) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -24,10 +27,10 @@ class Transform {
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quaternion& r) { localRotation_ = r.normalized(); }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
-    void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void setLocalPosition(const Vector3& p) { assign(localPosition_, p); }
+    void setLocalRotation(const Quaternion& r) { assign(localRotation_, r.normalized()); }
+    void setLocalScale(const Vector3& s) { assign(localScale_, s); }
+    void setLocalEulerAngles(const Vector3& e) { assign(localRotation_, Quaternion::Euler(e)); }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -46,7 +49,7 @@ class Transform {
     Vector3 up() const { return rotation() * Vector3::up(); }
 
     Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -78,6 +81,24 @@ class Transform {
   private:
     friend class GameObject;
     friend class Runtime;
+    // A world value computed from the chain as it was at `stamp` (0: never computed).
+    template <typename T>
+    struct Cached {
+        T value{};
+        uint64_t stamp = 0;
+    };
+    static uint64_t nextVersion();
+    // Writes a local value and marks the change only when the bits differ, so components that write
+    // the same pose every frame keep the cached world values of everything below.
+    template <typename T>
+    void assign(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        version_ = nextVersion();
+    }
+    // The newest change on the chain from here to the root. Versions only grow, so a cached value whose
+    // stamp equals it was computed from the chain as it is now.
+    uint64_t chainVersion() const;
     void detachFromParent();
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -85,6 +106,10 @@ class Transform {
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    uint64_t version_;
+    mutable Cached<Matrix4x4> localToWorld_;
+    mutable Cached<Matrix4x4> worldToLocal_;
+    mutable Cached<Quaternion> rotation_;
 };
 
 }  // namespace engine
