@@ -13,6 +13,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/gl/GlContext.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/gl/RenderSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
@@ -125,6 +126,12 @@ void BM_MapFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     if (emptyFrame > 0) state.counters["x_empty"] = per / emptyFrame;
     state.counters["load_s"] = s.loadSeconds;
+    // What the last frame drew (all cameras and the shadow map), to tell GL work from ours.
+    if (auto* r = RenderSystem::install(*s.rt, width(), height()).renderer()) {
+        const auto& st = r->stats();
+        state.counters["draws"] = st.drawCalls;
+        state.counters["tris"] = static_cast<double>(st.triangles);
+    }
     state.counters["peak_MB"] = peakMegabytes();
 }
 
