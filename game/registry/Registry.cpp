@@ -21,6 +21,7 @@
 #include "game/road/RoadTypes.h"
 #include "game/scene/SceneTypes.h"
 #include "game/services/ServiceTypes.h"
+#include "game/ui/HudTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/vehicle/VehicleTypes.h"
 #include "game/world/AutopilotTypes.h"
@@ -51,6 +52,7 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     registerGarageTypes(rt.types());
     installGarage(rt);
     registerUiTypes(rt.types());
+    registerHudTypes(rt.types());
     registerServiceTypes(rt.types());
     installServices(rt, windowed);
     registerMapTypes(rt.types());

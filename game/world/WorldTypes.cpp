@@ -1,5 +1,6 @@
 #include "game/world/WorldTypes.h"
 
+#include "game/world/Acidente.h"
 #include "game/world/AtivarGPS.h"
 #include "game/world/BillBoardIcones.h"
 #include "game/world/ExemploGPS.h"
@@ -20,6 +21,7 @@ void registerWorldTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<GPSCam>("GPSCam");
     registry.registerComponent<BillBoardIcones>("BillBoardIcones");
     registry.registerComponent<TerrainChunks>("TerrainChunks");
+    registry.registerComponent<Acidente>("Acidente");
 }
 
 }  // namespace game

@@ -1,0 +1,13 @@
+#include "game/ui/HudTypes.h"
+
+#include "game/ui/A_MenuController.h"
+#include "game/ui/Vehicle_Funcoes.h"
+
+namespace game {
+
+void registerHudTypes(engine::TypeRegistry& registry) {
+    registry.registerComponent<Vehicle_Funcoes>("Vehicle_Funcoes");
+    registry.registerComponent<A_MenuController>("A_MenuController");
+}
+
+}  // namespace game
