@@ -88,6 +88,7 @@ void Vehicle_Funcoes::onStart() {
         SliderSensibilidade->maxValue = 5.0f;
         SliderSensibilidade->SetValue(1.0f);
     }
+    setWaterGlossiness(1.0f);
     Controlador = GetComponent<RodoVehicleController>();
     if (!Caminhão) Caminhão = &transform();
     currentCameraIndex = 0;
@@ -210,24 +211,10 @@ void Vehicle_Funcoes::wireButtons() {
     wire(AjusteCameraInterna, &Vehicle_Funcoes::AbreAjusteCamera);
     wire(FechaCamInt, &Vehicle_Funcoes::FechaAjusteCamera);
     wire(Cameraaa, &Vehicle_Funcoes::TrocaCamera);
-    const std::pair<Button*, const char*> weather[] = {{MChuva, "AtivouChuva"},
-                                                       {MSol, "AtivouSol"},
-                                                       {MNoite, "AtivouNoite"},
-                                                       {MNoiteChuva, "AtivouNoiteChuva"}};
-    for (auto [b, op] : weather) {
-        if (!b) continue;
-        b->onClick.AddListener([rt, self, this, op] {
-            if (rt->isAlive(self) && !isDestroyed()) callWeather(op);
-        });
-    }
-}
-
-void Vehicle_Funcoes::callWeather(const char* operation) {
-    // The weather presets are operations of this component's weather part; a build without it has none.
-    if (const engine::OperationInfo* op = type().findOperation(operation)) {
-        engine::LoadContext ctx;
-        op->call(this, engine::Json::array(), ctx);
-    }
+    wire(MChuva, &Vehicle_Funcoes::AtivouChuva);
+    wire(MSol, &Vehicle_Funcoes::AtivouSol);
+    wire(MNoite, &Vehicle_Funcoes::AtivouNoite);
+    wire(MNoiteChuva, &Vehicle_Funcoes::AtivouNoiteChuva);
 }
 
 void Vehicle_Funcoes::SomClique() {

@@ -1,7 +1,8 @@
 // The driving HUD of the player's truck, on the truck next to its vehicle controller: speed, gear and fuel
 // readouts with the low-fuel warning, the function buttons (interior light, wipers, free-look camera,
-// weather menu, towing, mirror and camera adjustment, hide HUD, camera cycle), the swap between the
-// driving HUD and the on-foot HUD, towing the truck back to the garage and boarding the ferry.
+// weather menu (the presets are the weather part this component is built on), towing, mirror and camera
+// adjustment, hide HUD, camera cycle), the swap between the driving HUD and the on-foot HUD, towing the truck
+// back to the garage and boarding the ferry.
 //
 // Every referenced widget or object may be missing from a scene; that part of the HUD is then left out.
 //
@@ -33,10 +34,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "game/world/WeatherOperations.h"
 
 namespace game {
 
-class Vehicle_Funcoes : public engine::Component {
+class Vehicle_Funcoes : public engine::Component, public WeatherOperations {
     RV_COMPONENT(Vehicle_Funcoes)
   public:
     // Vehicle.
@@ -232,7 +234,6 @@ class Vehicle_Funcoes : public engine::Component {
 
   private:
     void wireButtons();
-    void callWeather(const char* operation);
     void setControls(bool enabled);
     void showFunctions(bool on);
     void colourPedals(const engine::Color& c);
@@ -250,6 +251,7 @@ class Vehicle_Funcoes : public engine::Component {
 };
 RV_DESCRIBE(Vehicle_Funcoes) {
     RV_BASE(engine::Component);
+    RV_BASE(WeatherOperations);
     RV_FIELD(Controlador);
     RV_FIELD(TextoVelocidade);
     RV_FIELD(TextoVelocidade2);
