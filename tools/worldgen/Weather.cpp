@@ -35,8 +35,9 @@ struct Lcg {
 
 }  // namespace
 
-json nightLights(const std::vector<LampPost>& lamps) {
+json nightLights(const std::vector<LampPost>& lamps, const std::string& tex) {
     json group = {{"name", "LuzesNoite"}, {"active", false}, {"children", json::array()}};
+    json shafts = json::array();
     int k = 0;
     for (const LampPost& l : lamps) {
         const std::string name = "Poste_" + l.place + "_" + std::to_string(k++);
@@ -60,6 +61,26 @@ json nightLights(const std::vector<LampPost>& lamps) {
                                         {{"type", "MeshRenderer"},
                                          {"castShadows", false},
                                          {"sharedMaterials", json::array({"Materiais/Lampada"})}}})}};
+        json children = json::array({light, bulb});
+        // The yards' and stations' lamps throw a beam down through the night air, seen from afar and
+        // fading as the camera comes close; the town's street lamps do without.
+        if (l.beam) {
+            const std::string path = "LuzesNoite/" + name + "/Feixe";
+            children.push_back(
+                {{"name", "Feixe"},
+                 {"position", vec3(head - Vector3{0, 3.9f, 0})},
+                 {"scale", json::array({3.2, 3.9, 3.2})},
+                 {"components",
+                  json::array({{{"type", "MeshFilter"}, {"primitive", "Cylinder"}},
+                               {{"type", "MeshRenderer"},
+                                {"castShadows", false},
+                                {"receiveShadows", false},
+                                {"materials", json::array({{{"shader", "Particles/Additive"},
+                                                            {"mainTexture", tex + "/feixe.png"},
+                                                            {"color", json::array({1, 1, 1, 0})}}})}},
+                               {{"type", "LightShaft"}, {"startDistance", 30}, {"fadeSpeed", 1.5}}})}});
+            shafts.push_back(path);
+        }
         // The zone the player's light sensor meets: about a hundred metres each way with the sensor.
         json post = {
             {"name", name},
@@ -69,9 +90,10 @@ json nightLights(const std::vector<LampPost>& lamps) {
                                          {"center", json::array({0, 5, 0})},
                                          {"size", json::array({60, 20, 60})}},
                                         {{"type", "LuzesMapa"}, {"Luz", "LuzesNoite/" + name + "/Luz"}}})},
-            {"children", json::array({light, bulb})}};
+            {"children", children}};
         group["children"].push_back(post);
     }
+    group["components"] = json::array({{{"type", "LightManager"}, {"lighShaft", shafts}}});
     return group;
 }
 
@@ -109,6 +131,28 @@ std::vector<json> weatherMaterials(const std::string& tex) {
                                    {"color", json::array({1.0, 0.95, 0.8, 1})},
                                    {"emission", json::array({1.6, 1.3, 0.8, 1})}}),
     };
+}
+
+std::string writeBeamTexture(const std::string& dir, std::vector<std::string>& written,
+                             const std::string& prefix) {
+    // Bright under the lamp, thinning towards the ground and towards the beam's edges (u runs around it).
+    const int w = 64, h = 64;
+    std::vector<unsigned char> rgba(static_cast<size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float v = static_cast<float>(y) / (h - 1);  // 0 top row
+            const float u = static_cast<float>(x) / (w - 1);
+            const float around = 0.55f + 0.45f * std::cos(u * 4 * 3.14159265f);
+            const float b = 0.16f * std::pow(1 - v, 1.6f) * around;
+            unsigned char* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = static_cast<unsigned char>(std::lround(std::min(1.0f, b * 1.0f) * 255));
+            p[1] = static_cast<unsigned char>(std::lround(std::min(1.0f, b * 0.85f) * 255));
+            p[2] = static_cast<unsigned char>(std::lround(std::min(1.0f, b * 0.6f) * 255));
+            p[3] = 255;
+        }
+    if (std::string e = writePng(dir + "/feixe.png", w, h, rgba); !e.empty()) return e;
+    written.push_back(prefix + "/feixe.png");
+    return "";
 }
 
 std::string writeRainFrames(const std::string& dir, std::vector<std::string>& written,

@@ -17,11 +17,12 @@ struct LampPost {
     std::string place;
     engine::Vector3 base;  // world position of the post's foot
     float yaw = 0;         // degrees; the arm reaches along +x turned by this
+    bool beam = true;      // throws a visible light shaft at night
 };
 
 // "LuzesNoite": one object per lamp post with its light zone, its light (off until the player comes
 // near) and a glowing lamp; switched off as a whole by day.
-nlohmann::json nightLights(const std::vector<LampPost>& lamps);
+nlohmann::json nightLights(const std::vector<LampPost>& lamps, const std::string& texturePrefix);
 
 // "EstradasMolhadas": the road pieces of `estradas` again with the wet materials (hidden by day).
 nlohmann::json wetRoads(const nlohmann::json& estradas);
@@ -32,6 +33,10 @@ void coverShelters(nlohmann::json& place);
 
 // The materials the two groups use, to add to "Materiais".
 std::vector<nlohmann::json> weatherMaterials(const std::string& texturePrefix);
+
+// Writes the lamp beams' picture feixe.png into `dir`; "" or the error.
+std::string writeBeamTexture(const std::string& dir, std::vector<std::string>& written,
+                             const std::string& prefix);
 
 // Writes the windscreen rain frames chuva_vidro_0.png … into `dir`; "" or the error.
 std::string writeRainFrames(const std::string& dir, std::vector<std::string>& written,

@@ -492,7 +492,7 @@ struct PlaceBuild {
     json root;
     MeshBuilder mesh{SlotCount};
     int colliders = 0;
-    std::vector<Vector3> lamps;  // lamp posts' feet in the place's frame
+    std::vector<std::pair<Vector3, float>> lamps;  // lamp posts' feet in the place's frame, arm yaw
 };
 
 std::string nameOr(const PlaceDesc& p, const char* key, const std::string& fallback = "") {
@@ -528,10 +528,11 @@ void fence(PlaceBuild& b, const Vector2& half, float gate) {
     run({-x, 0, z}, {-x, 0, -z});
 }
 
-void lamp(PlaceBuild& b, const Vector3& at) {
-    b.lamps.push_back(at);
+// A lamp post whose arm reaches along +x turned by `yaw`.
+void lamp(PlaceBuild& b, const Vector3& at, float yaw = 0) {
+    b.lamps.push_back({at, yaw});
     b.mesh.box(Metal, at + Vector3{0, 4, 0}, {0.18f, 8, 0.18f}, 0);
-    b.mesh.box(Metal, at + Vector3{0.7f, 7.9f, 0}, {1.6f, 0.15f, 0.4f}, 0);
+    b.mesh.box(Metal, at + rotateY({0.7f, 7.9f, 0}, yaw), {1.6f, 0.15f, 0.4f}, yaw);
 }
 
 void house(PlaceBuild& b, const std::string& name, const Vector3& at, float yaw, const Color& paint,
@@ -873,7 +874,9 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     out.files += static_cast<int>(tex.written.size());
     {
         std::vector<std::string> frames;
-        if (std::string e = writeRainFrames((worldDir / "tex").string(), frames, kTex); !e.empty()) {
+        std::string e = writeRainFrames((worldDir / "tex").string(), frames, kTex);
+        if (e.empty()) e = writeBeamTexture((worldDir / "tex").string(), frames, kTex);
+        if (!e.empty()) {
             report.error = e;
             return report;
         }
@@ -1148,6 +1151,13 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                 if (r.desc->kind != RoadKind::Street) continue;
                 for (size_t k = 2; k + 2 < r.pts.size(); k += 4) {
                     const Vector2 right = rightOf(r, k);
+                    if (k % 12 == 2) {
+                        const Vector2 c = r.pts[k] + right * (r.desc->halfWidth() + 1.0f);
+                        const Vector2 local = c - p.center;
+                        if (std::fabs(local.x) < p.size.x / 2 && std::fabs(local.y) < p.size.y / 2)
+                            lamp(b, {local.x, f.height(c.x, c.y) - 0.2f, local.y},
+                                 yawOf(Vector2{right.y, -right.x}));
+                    }
                     for (float s : {-1.0f, 1.0f}) {
                         const Vector2 c = r.pts[k] + right * (s * (r.desc->halfWidth() + 9));
                         const Vector2 local = c - p.center;
@@ -1267,7 +1277,8 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         }
         coverShelters(b.root);
         addChild(lugares, b.root);
-        for (const Vector3& at : b.lamps) lampPosts.push_back({p.name, b.origin + rotateY(at, b.yaw), b.yaw});
+        for (const auto& [at, yaw] : b.lamps)
+            lampPosts.push_back({p.name, b.origin + rotateY(at, b.yaw), b.yaw + yaw, p.kind != "town"});
         ++placeIndex;
         ++report.places;
     }
@@ -1319,7 +1330,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         addChild(root, veg);
     }
     addChild(root, lugares);
-    addChild(root, nightLights(lampPosts));
+    addChild(root, nightLights(lampPosts, kTex));
     addChild(root, wetRoads(estradas));
     addChild(root, spawns);
     addChild(root, wet);
