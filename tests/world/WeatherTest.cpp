@@ -447,6 +447,22 @@ TEST_F(WeatherFixture, MapLightFadesInNearThePlayersSensorAndSwitchesOffWhenFar)
     EXPECT_FALSE(obj("Poste/Luz")->activeSelf()) << "off once at 0.1 or below";
 }
 
+// Night falls with the player already among the lamps: the lamps switched on with the night lights see the
+// sensor that is already inside their zones.
+TEST_F(WeatherFixture, MapLightsSwitchedOnAroundThePlayerLightUp) {
+    load(R"({"name":"LuzesNoite","active":false,"children":[
+              {"name":"Poste","components":[{"type":"BoxCollider","isTrigger":true,"size":[40,10,40]},
+                {"type":"LuzesMapa","Luz":"LuzesNoite/Poste/Luz"}],
+               "children":[{"name":"Luz","active":false,"components":[{"type":"Light","intensity":0}]}]}]},
+            {"name":"Sensor","tag":"LuzMapa","components":[{"type":"Rigidbody","isKinematic":true,"useGravity":false},
+                           {"type":"SphereCollider","isTrigger":true,"radius":2}]})");
+    frames(10, 0.1f);
+    obj("LuzesNoite")->SetActive(true);
+    frames(20, 0.1f);
+    EXPECT_TRUE(find<game::LuzesMapa>("LuzesNoite/Poste")->Ativa);
+    EXPECT_TRUE(obj("LuzesNoite/Poste/Luz")->activeSelf());
+}
+
 TEST_F(WeatherFixture, MapLightOnItsOwnObjectIsASetUpError) {
     load(R"({"name":"Poste","components":[{"type":"Light"},{"type":"LuzesMapa","Luz":"Poste"}]})");
     frames(1);
