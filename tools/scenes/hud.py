@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Writes content/templates/hud.json: the driving HUD of the truck scenes.
+
+The template is one canvas with the functions panel (left, between the control-scheme buttons and the
+touch command rows), the top block with its three layouts (right, where the minimap camera draws), the
+low-fuel warning, and the screens the buttons open (weather, towing, mirror adjustment). Scenes instance it
+as `HUD` and point the truck's `Vehicle_Funcoes` at its widgets (see `funcoes_fields`).
+
+Run from the repository root: python3 tools/scenes/hud.py
+"""
+import json
+import os
+import sys
+
+DARK = [0.1, 0.1, 0.12, 0.8]
+PANEL = [0.06, 0.07, 0.09, 0.86]
+ACCENT = [0.95, 0.75, 0.1, 1]
+WHITE = [1, 1, 1, 1]
+
+# The minimap camera's viewport, shared with the top block so both line up at every window size.
+MAP_RECT = [0.77, 0.325, 0.21, 0.345]
+
+
+def rect(amin, amax, size=(0, 0), pos=None):
+    r = {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "sizeDelta": list(size)}
+    return r, pos
+
+
+def node(name, rt, components=(), children=(), active=True):
+    r, pos = rt
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [pos[0], pos[1], 0]
+    o["components"] = [r] + list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+
+def label(text, size=18, align="MiddleCenter", color=WHITE, name="Label", rt=None):
+    return node(name, rt or fill(), [{"type": "Text", "text": text, "fontSize": size, "alignment": align,
+                                      "color": color, "raycastTarget": False}])
+
+
+def button(name, text, rt, calls=(), active=True, size=18, color=DARK):
+    onclick = [{"target": t, "call": c} for t, c in calls]
+    comps = [{"type": "Image", "color": color}, {"type": "Button"}]
+    if onclick:
+        comps[1]["onClick"] = onclick
+    return node(name, rt, comps, [label(text, size)], active)
+
+
+def cell(col, row, cols=2, rows=5, gap=6):
+    w, h = 1.0 / cols, 1.0 / rows
+    return rect((col * w, 1 - (row + 1) * h), ((col + 1) * w, 1 - row * h), (-gap, -gap))
+
+
+def functions_panel():
+    # Between the scheme buttons (centred at 6 % of the width, 130 wide) and the touch command rows
+    # (from 36 % of the width, 98 wide), above the steering wheel and joystick (370 units high) and
+    # below the vehicle-switch buttons (92 % of the height, 56 high).
+    rt = rect((0.06, 0), (0.36, 0.92), (-130, -412), (8, 172))
+    cells = [
+        ("Guincho", "Guincho"), ("Limpadores", "Limpadores"),
+        ("BLuzInterna", "Luz interna"), ("DiaeNoite", "Clima"),
+        ("Cameraaa", "Câmera"), ("CamLivre", "Câmera livre"),
+        ("AjusteRetrovisor", "Retrovisores"), ("Pause", "Ajustes"),
+        ("Oculta", "Ocultar HUD"),
+    ]
+    kids = [button(n, t, cell(i % 2, i // 2)) for i, (n, t) in enumerate(cells)]
+    kids.append(button("Ativa", "Mostrar HUD", cell(0, 4), active=False))
+    # Free look: the arrows and the way back take the panel's place while the camera is free.
+    arrows = [("Cima", "▲", 0.5, 0.78), ("Baixo", "▼", 0.5, 0.22), ("Esquerda", "◀", 0.2, 0.5),
+              ("Direita", "▶", 0.8, 0.5)]
+    for n, t, x, y in arrows:
+        kids.append(button(n, t, rect((x, y), (x, y), (64, 56)), active=False, size=24))
+    kids.append(button("LogoVolta", "Voltar", rect((0.5, 0.5), (0.5, 0.5), (96, 44)), active=False))
+    kids.append(button("OcultaSetas", "Ocultar setas", rect((0.5, 0), (0.5, 0), (160, 36), (0, 20)),
+                       active=False, size=15))
+    kids.append(button("AtivaSetas", "Mostrar setas", rect((0.5, 0), (0.5, 0), (160, 36), (0, 20)),
+                       active=False, size=15))
+    return node("Funcoes", rt, [], kids)
+
+
+def top_block():
+    x, y, w, h = MAP_RECT
+    area = rect((x, y), (x + w, y + h))
+    hud = "Topo"
+    # The cycle bar above the block: the one live button leads to the next layout; the plain tab beside it
+    # names the layout on screen.
+    bar_y0, bar_y1 = y + h + 0.006, y + h + 0.05
+    bar = lambda a, b: rect((x + w * a, bar_y0), (x + w * b, bar_y1), (-4, 0))
+    kids = [
+        # Map layout: the minimap (a camera of the scene) with the frame rate and the speed over it.
+        node("Rodape", rect((0, 1), (1, 1), (0, 30), (0, -15)), [{"type": "Image", "color": [0, 0, 0, 0.45]}],
+             [label("FPS: 60", 16, "MiddleLeft", name="FPS", rt=rect((0, 0), (0.5, 1), (-12, 0), (6, 0))),
+              label("KM/H:  0", 16, "MiddleRight", name="KM2", rt=rect((0.5, 0), (1, 1), (-12, 0), (-6, 0)))]),
+        # Speed layout.
+        node("Velocimetro", fill(), [{"type": "Image", "color": PANEL}],
+             [label("KM/H", 22, color=ACCENT, name="KMH", rt=rect((0, 0.72), (1, 0.92))),
+              label("0", 84, name="Valor", rt=rect((0, 0.3), (1, 0.75))),
+              label("Marcha", 16, color=[0.8, 0.8, 0.85, 1], name="LegendaMarcha", rt=rect((0, 0.14), (0.5, 0.28))),
+              label("N", 30, color=ACCENT, name="Marcha", rt=rect((0.5, 0.08), (1, 0.3)))], active=False),
+        # Status layout.
+        node("Status", fill(), [{"type": "Image", "color": PANEL}],
+             [label("Combustível", 18, "MiddleLeft", color=ACCENT, name="Gasolina",
+                    rt=rect((0, 0.78), (1, 0.94), (-24, 0))),
+              node("ImagemGasolina", rect((0.06, 0.6), (0.94, 0.74)),
+                   [{"type": "Image", "color": [0.25, 0.25, 0.28, 1]}],
+                   [node("Barra", fill(), [{"type": "Image", "color": [0.3, 0.8, 0.35, 1],
+                                           "imageType": "Filled", "fillMethod": "Horizontal"}])]),
+              label("0 L", 20, "MiddleRight", name="Litros", rt=rect((0, 0.44), (1, 0.58), (-24, 0))),
+              label("Saldo", 18, "MiddleLeft", color=ACCENT, name="LegendaSaldo", rt=rect((0, 0.26), (1, 0.4), (-24, 0))),
+              label("R$ 0", 28, "MiddleRight", name="Dinheiro", rt=rect((0, 0.06), (1, 0.26), (-24, 0)))],
+             active=False),
+    ]
+    top = node("Topo", area, [{
+        "type": "A_MenuController",
+        "TextoKMH": hud + "/Velocimetro/KMH", "ValorKMH": hud + "/Velocimetro",
+        "Gasolina": hud + "/Status", "Dinheiro": hud + "/Status/Dinheiro",
+        "FPS": hud + "/Rodape", "TextoKM2": hud + "/Rodape/KM2",
+        "Pause": "Funcoes/Pause",
+        "DesativaGPSAtivaKM": "Ciclo/ParaVelocidade", "DesativaKMAtivaFPS": "Ciclo/ParaStatus",
+        "DesativaFpsAtivaGps": "Ciclo/ParaMapa", "AtivaKMDesativaGPS": "Ciclo/NaVelocidade",
+        "AtivaFPSDesativaKM": "Ciclo/NoStatus"}], kids)
+    tab = [0.12, 0.12, 0.14, 0.6]
+    cycle = node("Ciclo", fill(), [], [
+        button("ParaVelocidade", "Velocímetro ▸", bar(0.5, 1), size=16),
+        button("NaVelocidade", "Velocímetro", bar(0, 0.5), active=False, size=16, color=tab),
+        button("ParaStatus", "Status ▸", bar(0.5, 1), active=False, size=16),
+        button("NoStatus", "Status", bar(0, 0.5), active=False, size=16, color=tab),
+        button("ParaMapa", "Mapa ▸", bar(0.5, 1), active=False, size=16),
+    ])
+    return top, cycle
+
+
+def screen(name, title, body, buttons, size=(620, 260)):
+    kids = [label(title, 28, color=ACCENT, name="Titulo", rt=rect((0, 0.72), (1, 0.95)))]
+    if body:
+        kids.append(label(body, 20, name="Texto", rt=rect((0, 0.4), (1, 0.72), (-40, 0))))
+    kids += buttons
+    return node(name, rect((0.5, 0.55), (0.5, 0.55), size), [{"type": "Image", "color": PANEL}], kids, active=False)
+
+
+def screens():
+    funcoes = "/Truck"
+    weather = [("MSol", "Sol"), ("MNoite", "Noite"), ("MChuva", "Chuva"), ("MNoiteChuva", "Noite com chuva")]
+    tempo_buttons = [button(n, t, rect((0.03 + i * 0.24, 0.3), (0.03 + (i + 1) * 0.24, 0.58), (-10, 0)), size=18)
+                     for i, (n, t) in enumerate(weather)]
+    tempo_buttons.append(button("Fecha", "Fechar", rect((0.5, 0.08), (0.5, 0.08), (160, 44), (0, 22))))
+    tempo = screen("Tempo", "Clima", "", tempo_buttons, (760, 240))
+    guincho = screen("TelaGuincho", "Chamar o guincho?",
+                     "O caminhão será levado à garagem. Custo: R$ 1.500",
+                     [button("Guinchar", "Guinchar", rect((0.3, 0.08), (0.3, 0.08), (180, 48), (0, 24))),
+                      button("DesativaGuinho", "Cancelar", rect((0.7, 0.08), (0.7, 0.08), (180, 48), (0, 24)))])
+    carregando = node("Carregando", fill(), [{"type": "Image", "color": [0.03, 0.03, 0.04, 0.96]}],
+                      [label("Guinchando o caminhão até a garagem…", 30, rt=rect((0, 0.45), (1, 0.6))),
+                       label("Aguarde", 20, color=ACCENT, name="Aguarde", rt=rect((0, 0.36), (1, 0.45)))],
+                      active=False)
+    retrovisor = screen("TelaRetrovisor", "Retrovisores",
+                        "Ajuste os retrovisores com o caminhão parado.",
+                        [button("FechaRetrovisor", "Fechar", rect((0.5, 0.08), (0.5, 0.08), (160, 44), (0, 22)))])
+    aviso = node("AvisoCombustivel", rect((0.5, 0.78), (0.5, 0.78), (420, 44)),
+                 [{"type": "Image", "color": [0.7, 0.12, 0.05, 0.9]}],
+                 [label("Combustível baixo! Abasteça no próximo posto.", 18)], active=False)
+    return [tempo, guincho, retrovisor, aviso, carregando]
+
+
+def funcoes_fields():
+    """The truck's Vehicle_Funcoes fields that point into the template (scene `set` entries)."""
+    h = "/HUD/"
+    f = {
+        "TextoVelocidade": h + "Topo/Velocimetro/Valor", "TextoVelocidade2": h + "Topo/Rodape/KM2",
+        "TextoMarchas": h + "Topo/Velocimetro/Marcha",
+        "TextoFuel": h + "Topo/Status/Litros", "Barra_Combustível": h + "Topo/Status/ImagemGasolina/Barra",
+        "ExibirAvisoFuel": h + "AvisoCombustivel",
+        "CanvasTempo": h + "Tempo", "TelaGuincho": h + "TelaGuincho", "TelaGuinchoCarregamento": h + "Carregando",
+        "TelaRetrovisor": h + "TelaRetrovisor",
+    }
+    for n in ["Guincho", "Limpadores", "BLuzInterna", "DiaeNoite", "Cameraaa", "CamLivre", "AjusteRetrovisor",
+              "Pause", "Oculta", "Ativa", "Cima", "Baixo", "Esquerda", "Direita", "LogoVolta", "OcultaSetas",
+              "AtivaSetas"]:
+        f[n] = h + "Funcoes/" + n
+    for n in ["MSol", "MNoite", "MChuva", "MNoiteChuva", "Fecha"]:
+        f[n] = h + "Tempo/" + n
+    f["Guinchar"] = h + "TelaGuincho/Guinchar"
+    f["DesativaGuinho"] = h + "TelaGuincho/DesativaGuinho"
+    f["FechaRetrovisor"] = h + "TelaRetrovisor/FechaRetrovisor"
+    return f
+
+
+def template():
+    top, cycle = top_block()
+    return {"name": "HUD", "components": [{"type": "Canvas", "sortingOrder": 2}],
+            "children": [functions_panel(), top, cycle] + screens()}
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "templates", "hud.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(template(), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
