@@ -3,6 +3,7 @@
 #include "game/road/AbreTrafego.h"
 #include "game/road/Balsa.h"
 #include "game/road/Cancelas.h"
+#include "game/road/FerryCrossing.h"
 #include "game/road/GasStation.h"
 #include "game/road/MepPedagio.h"
 #include "game/road/MepPedagioEntrada.h"
@@ -27,6 +28,7 @@ void registerRoadTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<OffSpeed>("OffSpeed");
     registry.registerComponent<GasStation>("GasStation");
     registry.registerComponent<Balsa>("Balsa");
+    registry.registerComponent<FerryCrossing>("FerryCrossing");
 }
 
 }  // namespace game

@@ -272,3 +272,43 @@ TEST(CareerMapDescription, FaultsNameTheEntry) {
 }
 
 }  // namespace
+
+TEST_F(CareerMap, EachFerryCrossesToTheOtherLandingsBerthAndTheLandingsPutTheOtherFerryBack) {
+    auto component = [&](const std::string& name, const std::string& type) -> json {
+        const Placed* p = find(name);
+        if (!p) return nullptr;
+        for (const json& c : p->object->value("components", json::array()))
+            if (c.value("type", "") == type) return c;
+        return nullptr;
+    };
+    struct Side {
+        const char *landing, *ferry, *zone, *other, *otherFerry;
+    };
+    for (Side s : {Side{"AtracadouroCidade", "BalsaCidade", "BalsaC", "AtracadouroIlha", "BalsaIlha"},
+                   Side{"AtracadouroIlha", "BalsaIlha", "TriggerIlha", "AtracadouroCidade", "BalsaCidade"}}) {
+        SCOPED_TRACE(s.ferry);
+        const std::string own = std::string("Lugares/") + s.landing + "/" + s.ferry;
+        const std::string across = std::string("Lugares/") + s.other + "/" + s.otherFerry;
+        const json body = component(s.ferry, "Rigidbody");
+        ASSERT_FALSE(body.is_null());
+        EXPECT_TRUE(body.value("isKinematic", false));
+        const json crossing = component(s.ferry, "FerryCrossing");
+        ASSERT_FALSE(crossing.is_null());
+        EXPECT_EQ(crossing.value("destino", ""), across);
+        EXPECT_EQ(crossing.value("OutraBalsa", ""), across);
+        EXPECT_FALSE(component("Embarque", "OffCanvas").is_null());
+        const json landing = component(s.zone, "Balsa");
+        ASSERT_FALSE(landing.is_null());
+        EXPECT_EQ(landing.value("BalsaRespawn", ""), across);
+        EXPECT_EQ(landing.value("BalsaAtiva", ""), own);
+        const engine::Vector3 berth{landing["PosicaoRespawnBalsa"][0], landing["PosicaoRespawnBalsa"][1],
+                                    landing["PosicaoRespawnBalsa"][2]};
+        EXPECT_LT((berth - find(s.otherFerry)->position).magnitude(), 0.01f);
+        EXPECT_NEAR(headingDifference(landing.value("PosicaoRespawnRotacao", 0.0f), find(s.otherFerry)->yaw),
+                    0, 0.01f);
+    }
+    // The two berths face each other across the water, a crossing of a few hundred metres.
+    const float crossing = (find("BalsaCidade")->position - find("BalsaIlha")->position).magnitude();
+    EXPECT_GT(crossing, 200.0f);
+    EXPECT_LT(crossing, 600.0f);
+}

@@ -571,6 +571,57 @@ void partObjects(PlaceBuild& b) {
         addChild(b.root, trigger(n, {0, 5, 0}, {p.size.x + 20, 10, p.size.y + 20}, "LuzMapa"));
 }
 
+// The ferry's crossing to the landing across the water (names "crossTo" and "destination"). The boat is a
+// kinematic body that carries what stands on its deck; a zone on the deck shows the boarding panel with the
+// departure button. The landing's own zone puts the other side's ferry back at its berth, hidden, and shows
+// this one, so one ferry waits wherever the player arrives.
+void ferryCrossing(json& boat, json& landingRoot, const PlaceDesc& p, const std::string& ferry,
+                   const PlaceDesc& other, const Vector3& otherBerth) {
+    const std::string otherFerry = nameOr(other, "ferry");
+    const std::string own = "Lugares/" + p.name + "/" + ferry;
+    const std::string across = "Lugares/" + other.name + "/" + otherFerry;
+    boat["components"] =
+        json::array({{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}, {"mass", 200000}},
+                     {{"type", "FerryCrossing"},
+                      {"destino", across},
+                      {"BotaoPartir", own + "/Avisos/PainelBalsa/Partir"},
+                      {"AvisoTravessia", own + "/Avisos/PainelBalsa/Travessia"},
+                      {"OutraBalsa", across}}});
+    json zone = trigger("Embarque", {0, 2.5f, 0}, {12, 4, 30});
+    zone["components"].push_back({{"type", "OffCanvas"}, {"Canvas1", own + "/Avisos/PainelBalsa"}});
+    addChild(boat, zone);
+    json panel = {
+        {"name", "PainelBalsa"},
+        {"active", false},
+        {"components", json::array({rect(0.5f, 0.72f, 440, 130),
+                                    {{"type", "Image"}, {"color", {0.06f, 0.08f, 0.12f, 0.88f}}}})}};
+    json title = label("Balsa para " + nameOr(p, "destination", other.name) + ": R$ 15,00", 22);
+    title["components"][0] = rect(0.5f, 0.75f, 430, 40);
+    addChild(panel, title);
+    json go = {
+        {"name", "Partir"},
+        {"components",
+         json::array({rect(0.5f, 0.3f, 220, 50),
+                      {{"type", "Image"}, {"color", {0.12f, 0.4f, 0.2f, 0.95f}}},
+                      {{"type", "Button"},
+                       {"onClick", json::array({{{"target", own}, {"call", "FerryCrossing.Partir"}}})}}})}};
+    addChild(go, label("Partir", 22));
+    addChild(panel, go);
+    json moving = {
+        {"name", "Travessia"}, {"active", false}, {"components", json::array({rect(0.5f, 0.3f, 400, 50)})}};
+    addChild(moving, label("Atravessando… mantenha o caminhão parado", 20));
+    addChild(panel, moving);
+    addChild(boat, avisos(json::array({panel})));
+    const std::string zoneName = nameOr(p, "zone");
+    for (json& c : landingRoot["children"])
+        if (c.value("name", "") == zoneName)
+            c["components"].push_back({{"type", "Balsa"},
+                                       {"PosicaoRespawnBalsa", vec(otherBerth)},
+                                       {"PosicaoRespawnRotacao", other.yaw},
+                                       {"BalsaRespawn", across},
+                                       {"BalsaAtiva", own}});
+}
+
 void buildPlace(PlaceBuild& b, Rng& rng) {
     const PlaceDesc& p = *b.desc;
     const Vector2 half = p.size * 0.5f;
@@ -1194,6 +1245,15 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                 deck["components"].push_back(box({-6.8f, 0.6f, 0}, {0.4f, 1.2f, 32}, false));
                 deck["components"].push_back(box({6.8f, 0.6f, 0}, {0.4f, 1.2f, 32}, false));
                 addChild(boat, deck);
+                // The landing across the water, and where its ferry waits.
+                for (size_t j = 0; j < places.size(); ++j) {
+                    const PlaceDesc& q = places[j];
+                    if (q.name != nameOr(p, "crossTo") || nameOr(q, "ferry").empty()) continue;
+                    const float qy = padOf[j] >= 0 ? pads[static_cast<size_t>(padOf[j])].height : 0.0f;
+                    const Vector3 berth =
+                        rotateY({0, 0, q.size.y / 2 + 44}, q.yaw) + Vector3{q.center.x, qy, q.center.y};
+                    ferryCrossing(boat, b.root, p, ferry, q, berth);
+                }
                 addChild(b.root, boat);
             }
             if (auto dock = nameOr(p, "ferryPosition"); !dock.empty())
