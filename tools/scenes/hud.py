@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes content/templates/hud.json: the driving HUD of the truck scenes.
+"""Writes content/templates/hud.json, the driving HUD of the truck scenes, and puts it in the scenes that
+carry it (Mapa, TestTrack): the `HUD` instance and the truck's `Vehicle_Funcoes` pointing at its widgets.
 
 The template is one canvas with the functions panel (left, between the control-scheme buttons and the
 touch command rows), the top block with its three layouts (right, where the minimap camera draws), the
 low-fuel warning, and the screens the buttons open (weather, towing, mirror adjustment). Scenes instance it
 as `HUD` and point the truck's `Vehicle_Funcoes` at its widgets (see `funcoes_fields`).
 
-Run from the repository root: python3 tools/scenes/hud.py
+Run: python3 tools/scenes/hud.py          (template and scenes)
+     python3 tools/scenes/hud.py OUT.json (the template only, to OUT.json)
 """
 import json
 import os
@@ -201,12 +203,87 @@ def template():
             "children": [functions_panel(), top, cycle] + screens()}
 
 
+# ---- the scenes that carry the HUD
+
+MC = "/MainControl/Canvas/Default/"
+CONTROLS = {"StartEngine": "Commands/StartEngine", "Farol": "Commands/MainLights", "Buzina": "Commands/Horn",
+            "LuzEsq": "Commands/LeftIndicator", "LuzDir": "Commands/RightIndicator",
+            "Blinkers": "Commands/WarningLights", "SairCaminhao": "EnterExit", "GearsButton": "Commands/Gearbox",
+            "GearsUp": "Commands/GearUp", "GearsDown": "Commands/GearDown", "Acelerador": "RodoButtonUp",
+            "Brake": "RodoButtonDown", "SetaEsq": "RodoButtonLeft", "SetaDir": "RodoButtonRight"}
+
+
+def funcoes(extra):
+    """The truck's `Vehicle_Funcoes`: the HUD's widgets, the touch controls as its control and pedal sets."""
+    f = {"type": "Vehicle_Funcoes"}
+    f.update(funcoes_fields())
+    for k, v in CONTROLS.items():
+        f[k] = MC + v
+    f["CorDoBotaoAtivo"] = [0.1, 0.1, 0.12, 0.55]
+    f["CorDoBotaoPorra"] = [0.1, 0.1, 0.12, 0.15]
+    f["Caminhão"] = "/Truck"
+    f["MotoristaTruck"] = "/Player"
+    f["TempoCarregamento"] = 3.0
+    f.update(extra)
+    return f
+
+
+def patch(path, extra, hud_set):
+    """Instances the template in a scene as `HUD` and puts `Vehicle_Funcoes` on its `Truck`."""
+    with open(path, encoding="utf-8") as fh:
+        d = json.load(fh)
+    objs = d["objects"]
+    objs[:] = [o for o in objs if o["name"] != "HUD"]
+    for o in objs:
+        if o["name"] == "Truck":
+            comps = [c for c in o.get("components", []) if c["type"] != "Vehicle_Funcoes"]
+            comps.append(funcoes(extra))
+            o["components"] = comps
+    entry = {"name": "HUD", "template": "hud"}
+    hud_set = dict(hud_set or {})
+    if any(o["name"] == "Pausa" for o in objs):
+        # The settings button pauses the game under the settings panel.
+        hud_set["Funcoes/Pause:Button.onClick"] = [{"target": "/Pausa", "call": "PauseScreen.ShowSettings"}]
+    if hud_set:
+        entry["set"] = hud_set
+    objs.append(entry)
+    with open(path, "w", encoding="utf-8") as fh:
+        json.dump(d, fh, ensure_ascii=False, indent=1)
+        fh.write("\n")
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "templates", "hud.json")
     with open(out, "w", encoding="utf-8") as f:
         json.dump(template(), f, ensure_ascii=False, indent=1)
         f.write("\n")
+    if len(sys.argv) > 1:
+        return
+    lug = "/Mapa/Lugares/"
+    patch(os.path.join(root, "content", "scenes", "Mapa.json"),
+          {"Garagem": [-150, 32.3, 806], "ObjLimpadores": "/Truck/Clima/Limpadores",
+           "Balsa": lug + "AtracadouroCidade/BalsaCidade", "BalsaIlha": lug + "AtracadouroIlha/BalsaIlha"},
+          {"Topo:A_MenuController.MiniMapa": "/IconeJogador/CamGPS"})
+    # The test track's scheme and vehicle buttons stand in rows across the upper left: the functions panel
+    # goes above them, left of the touch command rows.
+    patch(os.path.join(root, "content", "scenes", "TestTrack.json"), {"Garagem": [0, 1, 0]},
+          {"Funcoes:RectTransform.anchorMin": [0, 1], "Funcoes:RectTransform.anchorMax": [0.36, 1],
+           "Funcoes:RectTransform.sizeDelta": [-69, 175], "Funcoes:RectTransform.anchoredPosition": [-22.5, -92.5]})
+
+    # The minimap camera draws where the HUD's top block is.
+    with open(os.path.join(root, "content", "scenes", "Mapa.json"), encoding="utf-8") as fh:
+        d = json.load(fh)
+    for o in d["objects"]:
+        if o["name"] == "IconeJogador":
+            for c in o["children"]:
+                if c["name"] == "CamGPS":
+                    for comp in c["components"]:
+                        if comp["type"] == "Camera":
+                            comp["rect"] = MAP_RECT
+    with open(os.path.join(root, "content", "scenes", "Mapa.json"), "w", encoding="utf-8") as fh:
+        json.dump(d, fh, ensure_ascii=False, indent=1)
+        fh.write("\n")
 
 
 if __name__ == "__main__":
