@@ -4,9 +4,17 @@
 
 namespace game {
 
+void ColorLoader::onCreate() {
+    if (mat) original_ = mat->sharedMaterial()->color;
+}
+
+void ColorLoader::aplicar(const engine::Color& c) {
+    if (mat) mat->sharedMaterial()->color = c.a == 0.0f ? original_ : c;
+}
+
 bool ColorLoader::pintar(int index) {
     if (!mat || index < 0 || index >= static_cast<int>(Colors.size())) return false;
-    mat->sharedMaterial()->color = Colors[static_cast<size_t>(index)];
+    aplicar(Colors[static_cast<size_t>(index)]);
     return true;
 }
 

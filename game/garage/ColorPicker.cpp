@@ -19,7 +19,7 @@ void ColorPicker::SetColor(int id) {
     for (engine::GameObject* o : runtime().FindGameObjectsWithTag("Player")) {
         auto* loader = o->GetComponentInChildren<ColorLoader>(true);
         if (!loader || !loader->mat) continue;
-        loader->mat->sharedMaterial()->color = Colors[static_cast<size_t>(id)];
+        loader->aplicar(Colors[static_cast<size_t>(id)]);
         return;
     }
 }

@@ -80,7 +80,7 @@ void URL_texture::finish(Job& job) {
         say(why);
         return;
     }
-    engine::Material* m = skin::materialOf(gameObject());
+    engine::Material* m = alvo ? alvo->sharedMaterial().get() : skin::materialOf(gameObject());
     if (!m) {
         say("Não há onde aplicar a skin.");
         return;

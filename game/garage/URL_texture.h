@@ -16,6 +16,7 @@
 #include "engine/input/InputField.h"
 #include "engine/input/Text.h"
 #include "engine/net/HttpGet.h"
+#include "engine/render/MaterialAsset.h"
 
 namespace game {
 
@@ -24,7 +25,8 @@ class URL_texture : public engine::Component {
   public:
     std::string url;
     engine::InputField* inputText = nullptr;
-    engine::Text* mensagem = nullptr;  // what happened, for the player
+    engine::Text* mensagem = nullptr;       // what happened, for the player
+    engine::MaterialAsset* alvo = nullptr;  // the material to dress; empty: this object's own
     // Limits of one download (tests shorten the times).
     engine::HttpLimits limites{};
 
@@ -49,6 +51,7 @@ RV_DESCRIBE(URL_texture) {
     RV_FIELD(url);
     RV_FIELD(inputText);
     RV_FIELD(mensagem);
+    RV_FIELD(alvo);
     RV_OP(skin);
 }
 

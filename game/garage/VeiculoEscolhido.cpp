@@ -19,6 +19,16 @@ engine::Json* findChooser(engine::Json& objects) {
     return nullptr;
 }
 
+// The colour holders the scene gives the vehicle paint the colour chosen for the vehicle it now is.
+void retagColourHolders(engine::Json& object, int id) {
+    if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
+        for (engine::Json& c : *comps)
+            if (c.is_object() && c.value("type", "") == "ColorLoader") c["CarID"] = std::to_string(id);
+    if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
+        for (engine::Json& k : *kids)
+            if (k.is_object()) retagColourHolders(k, id);
+}
+
 }  // namespace
 
 void VeiculoEscolhido::filterScene(const std::string& name, engine::Json& scene,
@@ -47,6 +57,7 @@ void VeiculoEscolhido::filterScene(const std::string& name, engine::Json& scene,
         if (!o.is_object() || o.value("name", "") != vehicle.get<std::string>() || !o.contains("template"))
             continue;
         o["template"] = model;
+        retagColourHolders(o, id);
         (*chooser)["TruckID"] = id;
         ultima.TruckID = id;
         ultima.modelo = model;

@@ -288,7 +288,7 @@ struct PaintFixture : ::testing::Test {
           {"name":"Caminhao","tag":"Player","children":[
             {"name":"Pintura","components":[{"type":"MaterialAsset"},
               {"type":"ColorLoader","mat":"Caminhao/Pintura","CarID":"3",
-               "Colors":["#FF0000","#00FF00","#0000FF","#FFFF00","#FFFFFF","#000000","#808080","#FF8000"]}]}]},
+               "Colors":["#FF0000","#00FF00","#0000FF","#FFFF00","#FFFFFF","#00000000","#808080","#FF8000"]}]}]},
           {"name":"Oficina","components":[{"type":"ColorPicker","Colors":["#FF0000","#00FF00","#0000FF"]}]}]})"),
                                            "Caminhao", "caminhao.json");
         ASSERT_TRUE(errors.empty()) << errors.front();
@@ -332,6 +332,30 @@ TEST_F(PaintFixture, ChoosingAColourPaintsTheTruckAndStoresItForTheVehicleDriven
     picker().SetColor(-1);
     EXPECT_EQ(rt.prefs().getInt("TruckColor3", -1), 1);
     EXPECT_EQ(paint(), engine::Color(0, 1, 0, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DealershipFixture, AConnectionWatcherShowsItsOffersOnlineAndStaysWithItsScene) {
+    load();
+    for (int i = 0; i < 2; ++i) sel().Proximo();  // index 2: the first free offer and its watcher
+    frame();
+    ASSERT_TRUE(watching(0));
+    EXPECT_TRUE(shown("Gratis"));
+    game::Reachability::instance()->settings.force = game::ReachabilityMode::Offline;
+    frame();
+    EXPECT_FALSE(shown("Gratis"));
+    auto* w = rt.findByPath("Sel/Con/C0")->GetComponent<game::CheckConnection>();
+    EXPECT_TRUE(w->NotConected);
+    EXPECT_FALSE(w->Conected);
+    game::Reachability::instance()->settings.force = game::ReachabilityMode::Online;
+    frame();
+    EXPECT_TRUE(shown("Gratis"));
+    // The watchers go with the menu: the next scene has none of them.
+    ASSERT_TRUE(rt.loadSceneFromJson({{"objects", Json::array()}}, "Outra", "outra.json").empty());
+    EXPECT_TRUE(rt.FindObjectsOfType<game::CheckConnection>(true).empty());
 }
 
 }  // namespace

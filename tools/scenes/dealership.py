@@ -8,6 +8,10 @@ or content/fleet/catalogue.json and run it again; the output is the same bytes o
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from garage_scene import PAINT  # noqa: E402  the paint colours the workshop offers
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ME = "SelectionCar"  # the object's name in the menu scene; widget bindings address it from the scene root
@@ -117,7 +121,11 @@ def main():
     assert len(fleet) == SHOWN, "the dealership shows eleven vehicles"
     prices = [float(v["price"]) for v in fleet] + [0.0] * (SLOTS - len(fleet))
 
-    models = [{"name": "Veiculo%d" % i, "template": v["display"], "active": i == 0, "position": [0, 0.16, 0]}
+    # Each model wears the colour the player chose for that vehicle in the workshop.
+    models = [{"name": "Veiculo%d" % i, "template": v["display"], "active": i == 0, "position": [0, 0.16, 0],
+               "children": [{"name": "Cor", "components": [{"type": "ColorLoader", "Colors": [c for _, c in PAINT],
+                                                            "mat": "Palco/Veiculos/Veiculo%d/Body/Pintura" % i,
+                                                            "CarID": str(i)}]}]}
               for i, v in enumerate(fleet)]
     showroom = [
         {"name": "Camera", "position": [0, 3.0, -11.5], "rotation": [9, 0, 0],

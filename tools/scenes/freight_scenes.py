@@ -837,8 +837,9 @@ def main():
     places = map_places()
     for name in VARIANTS:
         with open(os.path.join(OUT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
-            json.dump(garage_scene.add_to_map_scene(with_pause_menu(map_scene(name, tt, places))), f,
-                      ensure_ascii=False, indent=1)
+            data = garage_scene.add_workshop(garage_scene.add_to_map_scene(with_pause_menu(map_scene(name, tt, places)), places),
+                                             places)
+            json.dump(data, f, ensure_ascii=False, indent=1)
             f.write("\n")
         # The same scene on the small freight ground: quick to load, for trying jobs and for the tests.
         with open(os.path.join(OUT, "scenes", name + "Teste.json"), "w", encoding="utf-8") as f:
