@@ -839,6 +839,7 @@ def main():
         with open(os.path.join(OUT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
             data = garage_scene.add_workshop(garage_scene.add_to_map_scene(with_pause_menu(map_scene(name, tt, places)), places),
                                              places)
+            data = garage_scene.drop_dangling_map_links(data)
             json.dump(data, f, ensure_ascii=False, indent=1)
             f.write("\n")
         # The same scene on the small freight ground: quick to load, for trying jobs and for the tests.

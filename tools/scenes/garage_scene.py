@@ -405,3 +405,19 @@ def add_workshop(scene_data, places):
             z["position"] = [p[0], p[1] + 14, p[2]]
     objs.extend(workshop(places, has_posto))
     return scene_data
+
+
+def drop_dangling_map_links(scene_data):
+    """The map's copy from the Mapa scene links its rain shelters to that scene's own weather objects; a driving
+    scene without them keeps the map's other links only (a link to a missing object would refuse the scene)."""
+    tops = {o.get("name") for o in scene_data["objects"]}
+    def present(v):
+        if isinstance(v, list):
+            return all(present(x) for x in v)
+        return not (isinstance(v, str) and v.startswith("/")) or v.split("/")[1] in tops
+    for o in scene_data["objects"]:
+        if o.get("name") == "Mapa" and "set" in o:
+            o["set"] = {k: v for k, v in o["set"].items() if present(v)}
+            if not o["set"]:
+                del o["set"]
+    return scene_data
