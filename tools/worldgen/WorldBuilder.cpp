@@ -812,6 +812,17 @@ MeshBuilder ribbon(const DenseRoad& r, size_t from, size_t to, float lift, float
     return m;
 }
 
+// Side of the squares vegetation is batched in: small enough that the squares beyond the draw distance or
+// out of view drop out, large enough to keep the draw calls few.
+constexpr float kVegetationTile = 250.0f;
+// Trees and crops sit on a layer of their own, so a camera can give them a shorter drawing distance.
+constexpr int kVegetationLayer = 10;
+
+std::pair<int, int> vegetationTile(const Field& f, float x, float z) {
+    return {static_cast<int>((x - f.origin) / kVegetationTile),
+            static_cast<int>((z - f.origin) / kVegetationTile)};
+}
+
 void treeInto(MeshBuilder& m, const Vector3& at, float height, float crown, bool eucalyptus) {
     const float trunk = eucalyptus ? 0.35f : 0.5f;
     m.box(0, at + Vector3{0, height * 0.35f, 0}, {trunk, height * 0.7f, trunk}, 0, 2.0f);
@@ -1121,7 +1132,12 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     json wet = {{"name", "PistasMolhadas"}, {"children", json::array()}};
     std::vector<LampPost> lampPosts;
     std::vector<std::pair<Vector2, Vector2>> keepClear;  // town rectangles and fields: no wild trees
-    MeshBuilder crops(SlotCount);
+    // Crop rows and plantation trees, batched in squares of kVegetationTile so that the renderer draws only
+    // the squares in view and within its distances.
+    std::map<std::pair<int, int>, MeshBuilder> crops;
+    auto cropsAt = [&](float x, float z) -> MeshBuilder& {
+        return crops.try_emplace(vegetationTile(f, x, z), SlotCount).first->second;
+    };
     int placeIndex = 0;
     for (size_t i = 0; i < places.size(); ++i) {
         const PlaceDesc& p = places[i];
@@ -1169,7 +1185,8 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                         if (f.roadDist[f.at(static_cast<int>((w.x - f.origin) / f.cell),
                                             static_cast<int>((w.z - f.origin) / f.cell))] < 6)
                             continue;
-                        treeInto(crops, {w.x, f.height(w.x, w.z) - 0.3f, w.z}, rng.range(15, 22), 2.2f, true);
+                        treeInto(cropsAt(w.x, w.z), {w.x, f.height(w.x, w.z) - 0.3f, w.z}, rng.range(15, 22),
+                                 2.2f, true);
                         ++report.trees;
                     }
                     continue;
@@ -1177,8 +1194,8 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                 for (float z = -p.size.y / 2; z < p.size.y / 2; z += 20) {
                     const Vector3 w = rotateY({x, 0, z + 10}, p.yaw) + Vector3{p.center.x, 0, p.center.y};
                     const float h = cane ? 2.4f : 0.7f;
-                    crops.box(Crop, {w.x, f.height(w.x, w.z) + h / 2 - 0.3f, w.z},
-                              {cane ? 1.2f : 0.8f, h, 20}, p.yaw, 1.5f, Crop);
+                    cropsAt(w.x, w.z).box(Crop, {w.x, f.height(w.x, w.z) + h / 2 - 0.3f, w.z},
+                                          {cane ? 1.2f : 0.8f, h, 20}, p.yaw, 1.5f, Crop);
                 }
             }
             continue;
@@ -1343,7 +1360,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         ++report.places;
     }
 
-    // Wild trees on open grass, batched in squares of 750 m.
+    // Wild trees on open grass, batched in squares like the crops.
     {
         std::map<std::pair<int, int>, MeshBuilder> batches;
         for (float z = f.origin + 20; z < -f.origin - 20; z += 26)
@@ -1359,11 +1376,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                     clear =
                         clear && !(std::fabs(jx - c.x) < half.x + 10 && std::fabs(jz - c.y) < half.y + 10);
                 if (!clear) continue;
-                auto& m = batches
-                              .try_emplace({static_cast<int>((jx - f.origin) / 750),
-                                            static_cast<int>((jz - f.origin) / 750)},
-                                           SlotCount)
-                              .first->second;
+                auto& m = batches.try_emplace(vegetationTile(f, jx, jz), SlotCount).first->second;
                 treeInto(m, {jx, f.height(jx, jz) - 0.3f, jz}, rng.range(7, 12), rng.range(2.5f, 4.0f),
                          false);
                 ++report.trees;
@@ -1372,20 +1385,25 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         const std::vector<std::string> treeMats = {"Materiais/Casca", "Materiais/Folhas"};
         for (auto& [cell, m] : batches) {
             m.lists.resize(2);
-            addChild(veg,
-                     meshObject(
-                         "Arvores " + std::to_string(cell.first) + " " + std::to_string(cell.second),
-                         out.mesh("arvores_" + std::to_string(cell.first) + "_" + std::to_string(cell.second),
-                                  m.toMesh()),
-                         treeMats));
+            json o = meshObject(
+                "Arvores " + std::to_string(cell.first) + " " + std::to_string(cell.second),
+                out.mesh("arvores_" + std::to_string(cell.first) + "_" + std::to_string(cell.second),
+                         m.toMesh()),
+                treeMats);
+            o["layer"] = kVegetationLayer;
+            addChild(veg, o);
         }
-        if (!crops.empty()) {
+        for (auto& [cell, m] : crops) {
             // Plantation trees went into slots 0 and 1 (bark, leaves) alongside the crop rows.
-            addChild(veg, meshObject(
-                              "Lavouras", out.mesh("lavouras", crops.toMesh()),
-                              {"Materiais/Casca", "Materiais/Folhas", "Materiais/Reboco", "Materiais/Tijolo",
-                               "Materiais/Madeira", "Materiais/Telhado", "Materiais/Casca",
-                               "Materiais/Folhas", "Materiais/Pintura", "Materiais/Lavoura"}));
+            const std::string at = std::to_string(cell.first) + "_" + std::to_string(cell.second);
+            json o =
+                meshObject("Lavouras " + std::to_string(cell.first) + " " + std::to_string(cell.second),
+                           out.mesh("lavouras_" + at, m.toMesh()),
+                           {"Materiais/Casca", "Materiais/Folhas", "Materiais/Reboco", "Materiais/Tijolo",
+                            "Materiais/Madeira", "Materiais/Telhado", "Materiais/Casca", "Materiais/Folhas",
+                            "Materiais/Pintura", "Materiais/Lavoura"});
+            o["layer"] = kVegetationLayer;
+            addChild(veg, o);
         }
         addChild(root, veg);
     }
