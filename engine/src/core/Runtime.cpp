@@ -158,11 +158,11 @@ GameObject* Runtime::objectById(uint64_t id) const {
 }
 
 bool Runtime::isAlive(const GameObject* o) const {
-    return o && livePtrs_.count(o) && !o->destroyed_;
+    return o && livePtrs_.contains(o) && !o->destroyed_;
 }
 
 void Runtime::Destroy(GameObject* object, float delay) {
-    if (!object || !livePtrs_.count(object) || object->destroyed_ || object->destroyQueued_) return;
+    if (!object || !livePtrs_.contains(object) || object->destroyed_ || object->destroyQueued_) return;
     object->destroyQueued_ = true;
     destroyQueue_.push_back({object, time_.time + std::max(0.0f, delay)});
 }
@@ -356,7 +356,7 @@ void Runtime::processDestroys() {
         for (auto& e : destroyQueue_) (e.second <= time_.time + 1e-9 ? due : later).push_back(e);
         destroyQueue_ = std::move(later);
         for (auto& [o, at] : due)
-            if (livePtrs_.count(o)) destroyNow(o);
+            if (livePtrs_.contains(o)) destroyNow(o);
         if (due.empty() && comps.empty()) break;
     }
 }
@@ -672,7 +672,7 @@ void Runtime::unloadScene() {
     for (GameObject* r : roots)
         if (!r->dontDestroyOnLoad_) destroyNow(r);
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                       [this](auto& e) { return !livePtrs_.count(e.first); }),
+                                       [this](auto& e) { return !livePtrs_.contains(e.first); }),
                         destroyQueue_.end());
     for (auto& s : systems_) s->onSceneUnloaded();
     compact();

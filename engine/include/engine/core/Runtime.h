@@ -22,6 +22,7 @@
 #include "engine/core/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PointerSet.h"
 #include "engine/core/Random.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -272,7 +273,7 @@ class Runtime {
 
     std::vector<GameObject*> roots_;
     std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;  // every live object, by id
-    std::unordered_set<const GameObject*> livePtrs_;
+    PointerSet livePtrs_;  // every live object, by address (isAlive is asked many times a frame)
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed; freed on scene loads
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     mutable ComponentIndex live_;     // created components in creation order
