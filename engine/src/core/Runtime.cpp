@@ -249,6 +249,8 @@ void Runtime::createComponent(Component* c) {
     c->hooks_ = overriddenHooks(c);
     c->created_ = true;
     live_.add(c);
+    for (Hook bit : {PhysicsStepHook, FrameHook, AfterFrameHook, GuiHook})
+        if (c->hooks_ & bit) withHook_[hookSlot(bit)].push_back(c);
     c->onCreate();
 }
 
@@ -365,6 +367,9 @@ void Runtime::compact() {
     if (!liveDirty_) return;
     live_.compact();
     inScene_.compact();
+    for (auto& list : withHook_)
+        list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyed_; }),
+                   list.end());
     startQueue_.erase(
         std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c->destroyed_; }),
         startQueue_.end());
@@ -497,10 +502,11 @@ void Runtime::frame(float deltaTime) {
     // A hook of every started, live, active and enabled component whose type overrides it, in creation
     // order; components created during the pass wait for the next one.
     const auto eachLive = [this](Hook bit, auto&& hook) {
-        const size_t n = live_.size();
+        const std::vector<Component*>& list = withHook_[hookSlot(bit)];
+        const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
-            if ((c->hooks_ & bit) && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) hook(*c);
+            Component* c = list[i];
+            if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) hook(*c);
         }
     };
 
@@ -539,10 +545,11 @@ void Runtime::frame(float deltaTime) {
 }
 
 void Runtime::drawGui() {
-    size_t n = live_.size();
+    const std::vector<Component*>& list = withHook_[hookSlot(GuiHook)];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if ((c->hooks_ & GuiHook) && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->onGui();
+        Component* c = list[i];
+        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->onGui();
     }
 }
 

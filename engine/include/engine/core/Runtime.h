@@ -8,6 +8,7 @@
 // There is one current runtime per process (tests create and drop them one after another).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -217,6 +218,8 @@ class Runtime {
 
     // Per-frame hooks, as bits of Component::hooks_.
     enum Hook : uint8_t { PhysicsStepHook = 1, FrameHook = 2, AfterFrameHook = 4, GuiHook = 8 };
+    static constexpr size_t kHookCount = 4;
+    static constexpr size_t hookSlot(Hook bit) { return bit == 1 ? 0 : bit == 2 ? 1 : bit == 4 ? 2 : 3; }
     static uint8_t overriddenHooks(Component* c);
     struct CoroutineEntry {
         Component* owner;
@@ -276,7 +279,10 @@ class Runtime {
     PointerSet livePtrs_;  // every live object, by address (isAlive is asked many times a frame)
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed; freed on scene loads
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    mutable ComponentIndex live_;     // created components in creation order
+    mutable ComponentIndex live_;  // created components in creation order
+    // Per hook bit: the created components whose type overrides that hook, in creation order, so a frame's
+    // passes walk only the components that do something in them.
+    std::array<std::vector<Component*>, kHookCount> withHook_;
     mutable ComponentIndex inScene_;  // components of objects in the live tree, created or not
     std::vector<Component*> startQueue_;
     std::vector<CoroutineEntry> coroutines_;
