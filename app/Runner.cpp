@@ -17,7 +17,6 @@
 #include "engine/core/Address.h"
 #include "engine/core/FileAccess.h"
 #include "engine/core/Runtime.h"
-#include "engine/store/PrefStore.h"
 
 #ifndef RODOVIA_SOURCE_DIR
 #define RODOVIA_SOURCE_DIR "."
@@ -217,21 +216,6 @@ bool parseWatches(const std::vector<std::string>& list, std::vector<engine::Addr
     return true;
 }
 
-bool usePrefsFolder(engine::Runtime& rt, const std::string& dir, std::ostream& err) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::vector<std::string> why;
-    auto store = engine::PrefStore::open(dir + "/" + engine::kPrefStoreFileName, &why);
-    if (!store) {
-        err << "rodovia: cannot open the preference store in " << dir;
-        for (auto& w : why) err << ": " << w;
-        err << "\n";
-        return false;
-    }
-    rt.setPrefs(std::move(store));
-    return true;
-}
-
 bool addSceneOverrides(engine::Runtime& rt, const std::vector<std::pair<std::string, std::string>>& sets,
                        std::ostream& err) {
     for (auto& [address, text] : sets) {
@@ -391,7 +375,10 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     engine::Runtime rt(ro);
     rt.log().echo = true;
     setUpGame(rt, o.screenWidth, o.screenHeight, /*windowed=*/false);
-    if (!o.prefsDir.empty() && !usePrefsFolder(rt, o.prefsDir, err)) return kRunFailed;
+    if (std::string problem; !o.prefsDir.empty() && !usePrefStoreIn(rt, o.prefsDir, problem)) {
+        err << "rodovia: " << problem << "\n";
+        return kRunFailed;
+    }
     if (!addSceneOverrides(rt, o.sets, err) || !loadScene(rt, o.scene, err)) return kBadInput;
     TelemetryOut telemetry;
     if (!telemetry.open(o.telemetryPath, out, err)) return kRunFailed;

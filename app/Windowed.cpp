@@ -105,20 +105,12 @@ int WindowedGame::open(const WindowedOptions& options, std::ostream& out, std::o
     applyGeometry();
 
     std::string prefsDir = options.prefsDir.empty() ? engine::userDataDirectory() : options.prefsDir;
-    std::error_code ec;
-    std::filesystem::create_directories(prefsDir, ec);
-    std::vector<std::string> why;
-    auto store = engine::PrefStore::open(prefsDir + "/" + engine::kPrefStoreFileName, &why);
-    if (store) {
-        runtime_->setPrefs(std::move(store));
-    } else {
-        // Playing on matters more than saving: the session runs, and says it will not be kept.
-        err << "rodovia: cannot open the preference store in " << prefsDir;
-        for (auto& w : why) err << ": " << w;
-        err << "; nothing will be saved this session\n";
-    }
+    // Playing on matters more than saving: without its store the session runs, and says it will not be kept.
+    if (std::string problem; !usePrefStoreIn(*runtime_, prefsDir, problem))
+        err << "rodovia: " << problem << "; nothing will be saved this session\n";
 
     std::string scene = options.scene;
+    std::error_code ec;
     std::filesystem::path file = std::filesystem::path(ro.contentDir) / "scenes" / (scene + ".json");
     if (!std::filesystem::exists(file, ec) && scene != "Sandbox") {
         out << "rodovia: there is no scene \"" << scene << "\" (" << file.string() << "); opening Sandbox\n";

@@ -25,7 +25,9 @@ uint8_t toByte(float f) {
     return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
 }
 
-void setVertexLayout() {
+}  // namespace
+
+void setGpuVertexLayout() {
     const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, px)));
@@ -39,8 +41,6 @@ void setVertexLayout() {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, tx)));
 }
-
-}  // namespace
 
 GlResourceCache::GlResourceCache() {
     white_ = solidTexture(255, 255, 255, 255);
@@ -98,7 +98,7 @@ void GlResourceCache::upload(GpuMesh& g, const Mesh& m) {
         glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        setVertexLayout();
+        setGpuVertexLayout();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     } else {
         glBindVertexArray(g.vao);
@@ -393,7 +393,7 @@ const GpuTerrain* GlResourceCache::terrain(const TerrainItem& item) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(),
                  GL_STATIC_DRAW);
-    setVertexLayout();
+    setGpuVertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
                  GL_STATIC_DRAW);

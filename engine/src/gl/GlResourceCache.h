@@ -26,6 +26,8 @@ struct GpuVertex {
     uint8_t r, g, b, a;
     float tx, ty, tz, tw;
 };
+// Points attributes 0–4 of the bound vertex array at the bound GpuVertex buffer, in the order above.
+void setGpuVertexLayout();
 
 struct GpuMesh {
     struct Range {
