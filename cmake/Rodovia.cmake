@@ -44,9 +44,11 @@ function(rodovia_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine/include ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# rodovia_test(NAME SOURCES ... DEPS ...): one GoogleTest executable, registered with CTest.
+# rodovia_test(NAME SOURCES ... DEPS ... [SLOW]): one GoogleTest executable, registered with CTest. A SLOW
+# test (a scenario of half a minute or more under the sanitizers) starts before the quick ones, so a run on
+# few cores does not end waiting for it alone (a fresh CI machine has no timings from earlier runs).
 function(rodovia_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SLOW" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE rodovia_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -54,6 +56,10 @@ function(rodovia_test name)
   target_compile_definitions(${name} PRIVATE RODOVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              RODOVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
+  if(ARG_SLOW)
+    set_tests_properties(${name} PROPERTIES COST 1000)
+  endif()
+
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
