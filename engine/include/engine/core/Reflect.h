@@ -26,6 +26,11 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 
+// The JSON value and its writer are compiled once, in the core library, not again in every file that
+// reads or writes scene data (they were a quarter to a third of such a file's object code).
+extern template class nlohmann::basic_json<>;
+extern template class nlohmann::detail::serializer<nlohmann::json>;
+
 namespace engine {
 
 using Json = nlohmann::json;
