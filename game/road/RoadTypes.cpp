@@ -2,6 +2,7 @@
 
 #include "game/road/AbreTrafego.h"
 #include "game/road/Balsa.h"
+#include "game/road/CameraFlash.h"
 #include "game/road/Cancelas.h"
 #include "game/road/FerryCrossing.h"
 #include "game/road/GasStation.h"
@@ -26,6 +27,7 @@ void registerRoadTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<Pedagio_Multa>("Pedagio_Multa");
     registry.registerComponent<Radar2>("Radar2");
     registry.registerComponent<OffSpeed>("OffSpeed");
+    registry.registerComponent<CameraFlash>("CameraFlash");
     registry.registerComponent<GasStation>("GasStation");
     registry.registerComponent<Balsa>("Balsa");
     registry.registerComponent<FerryCrossing>("FerryCrossing");

@@ -15,7 +15,7 @@ TEST(GeneratedClips, EveryClipLoadsSoundsAndHasNoClicks) {
     const auto& recipes = soundgen::clipRecipes();
     for (const char* needed :
          {"engine", "horn", "hand_brake", "air_brake", "reverse_beeper", "wind", "wheel_thump", "indicator",
-          "impact_1", "roll_asphalt", "roll_dirt", "skid", "turbo_whistle"})
+          "impact_1", "roll_asphalt", "roll_dirt", "skid", "turbo_whistle", "fuel_pump", "siren"})
         EXPECT_TRUE(std::any_of(recipes.begin(), recipes.end(), [&](const auto& r) {
             return r.name == needed;
         })) << needed;

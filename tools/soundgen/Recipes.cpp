@@ -503,6 +503,47 @@ Buffer nightAmbience() {
     return x;
 }
 
+// A fuel pump delivering: the pump motor's steady whine and hum, fuel rushing through the hose and
+// nozzle as filtered noise, and the faint gurgle of the filling tank.
+Buffer fuelPump() {
+    const size_t n = static_cast<size_t>(2.0 * kRate);
+    Buffer x(n, 0.0f);
+    addWobblingTone(x, 120.0, 0.35f, 1.5, 2, 6, 0.55f);
+    addWobblingTone(x, 960.0, 0.06f, 6.0, 3, 2, 0.3f);
+    Buffer flow = whiteNoise(n, 53);
+    filterCircular(flow, Biquad::bandPass(kRateF, 1500.0f, 0.7f));
+    filterCircular(flow, Biquad::lowPass(kRateF, 4000.0f));
+    normalize(flow, 0.6f);
+    mix(x, flow, 1.0f);
+    Buffer gurgle = whiteNoise(n, 54);
+    filterCircular(gurgle, Biquad::bandPass(kRateF, 380.0f, 2.5f));
+    normalize(gurgle, 1.0f);
+    for (size_t i = 0; i < n; ++i)
+        gurgle[i] *= static_cast<float>(0.5 + 0.5 * std::sin(kTwoPi * 7 * seconds(i) / 2.0) *
+                                                  std::sin(kTwoPi * 3 * seconds(i) / 2.0));
+    mix(x, gurgle, 0.25f);
+    normalize(x, 0.6f);
+    return x;
+}
+
+// The speed camera's alarm: a siren wailing up and down twice, with a flash unit's click at the start.
+Buffer siren() {
+    Buffer x = silence(2.4);
+    double phase = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double t = seconds(i);
+        const double sweep = 0.5 - 0.5 * std::cos(kTwoPi * t / 1.2);
+        phase += kTwoPi * (650.0 + 650.0 * sweep) / kRate;
+        float s = 0, a = 1;
+        for (int h = 1; h <= 5; ++h, a *= 0.5f) s += a * static_cast<float>(std::sin(h * phase));
+        x[i] = 0.55f * s;
+    }
+    addAt(x, click(3200.0f, 0.004, 59), static_cast<size_t>(0.015 * kRate), 0.8f);
+    fadeEdges(x, 0.01, 0.2);
+    normalize(x, 0.8f);
+    return x;
+}
+
 Buffer silent() {
     return silence(0.5);
 }
@@ -537,6 +578,8 @@ const std::vector<ClipRecipe>& clipRecipes() {
         {"thunder_2", false, false, thunder2},
         {"day_ambience", true, false, dayAmbience},
         {"night_ambience", true, false, nightAmbience},
+        {"fuel_pump", true, false, fuelPump},
+        {"siren", false, false, siren},
         {"silence", true, true, silent},
     };
     return recipes;

@@ -706,7 +706,7 @@ void buildPlace(PlaceBuild& b, Rng& rng) {
                        {0.92f, 0.92f, 0.9f, 1});
         }
         solid(b, "Loja", Plaster, Roof, {0, 2, half.y - 7}, {16, 4, 9}, 0, {0.96f, 0.96f, 0.9f, 1});
-        // The pump area: its panel switches the pump on and off; the pump hums while it runs.
+        // The pump area: its panel switches the pump on and off; the pump and nozzle sound while it runs.
         const std::string area = nameOr(p, "area", "AreaAbastecimento");
         json pumps = trigger(area, {0, 3, -4}, {26, 6, 16});
         pumps["components"].push_back(
@@ -714,11 +714,13 @@ void buildPlace(PlaceBuild& b, Rng& rng) {
              {"CanvasCombustivel", "Lugares/" + p.name + "/Avisos/PainelCombustivel"},
              {"Som", "Lugares/" + p.name + "/" + area}});
         pumps["components"].push_back({{"type", "AudioSource"},
-                                       {"clip", "engine_idle"},
+                                       {"clip", "fuel_pump"},
                                        {"loop", true},
                                        {"playOnAwake", false},
-                                       {"pitch", 1.8f},
-                                       {"volume", 0.3f}});
+                                       {"spatialBlend", 1},
+                                       {"minDistance", 10},
+                                       {"maxDistance", 120},
+                                       {"volume", 0.5f}});
         addChild(b.root, pumps);
         json panel = {
             {"name", "PainelCombustivel"},
@@ -1284,11 +1286,34 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
             camera["components"].push_back({{"type", "Radar2"},
                                             {"Tag", "Player"},
                                             {"Limite", limit},
-                                            {"Multaa", "Lugares/" + p.name + "/Avisos/Multa"}});
+                                            {"Multaa", "Lugares/" + p.name + "/Multado"}});
             addChild(b.root, camera);
-            addChild(b.root,
-                     avisos(json::array({notice("Multa", "Multado por excesso de velocidade: R$ 2.000,00",
-                                                0.82f, {0.6f, 0.08f, 0.06f, 0.9f})})));
+            // What a fine shows, switched on by the camera for the notice's time: the notice, and the
+            // flash lamp in the camera head with its alarm.
+            json fined = object("Multado", {0, 0, 0});
+            fined["active"] = false;
+            json note = notice("Multa", "Multado por excesso de velocidade: R$ 2.000,00", 0.82f,
+                               {0.6f, 0.08f, 0.06f, 0.9f});
+            note.erase("active");
+            addChild(fined, avisos(json::array({note})));
+            json flash = object("Flash", {6.5f, 5.6f, -0.4f});
+            flash["components"] = json::array({{{"type", "Light"},
+                                                {"lightType", "Point"},
+                                                {"range", 40},
+                                                {"intensity", 0},
+                                                {"color", {0.9f, 0.95f, 1.0f, 1.0f}}},
+                                               {{"type", "AudioSource"},
+                                                {"clip", "siren"},
+                                                {"playOnAwake", false},
+                                                {"spatialBlend", 1},
+                                                {"minDistance", 15},
+                                                {"maxDistance", 200},
+                                                {"volume", 0.8f}},
+                                               {{"type", "CameraFlash"},
+                                                {"lamp", "Lugares/" + p.name + "/Multado/Flash"},
+                                                {"siren", "Lugares/" + p.name + "/Multado/Flash"}}});
+            addChild(fined, flash);
+            addChild(b.root, fined);
         }
         if (p.kind == "toll") {
             // The player's lane in the middle, the traffic lanes either side.
