@@ -282,13 +282,13 @@ TEST(FleetTrailers, EveryTrailerFollowsRoundACircleAndReverses) {
     }
 }
 
-// Trucks brake like trucks: a firm stop from 60 km/h at 0.6–0.8 g and a hand brake that never stops
-// shorter than the foot brake. The table also shows the top reverse speed and the lateral acceleration and
-// body roll of a steady circle (35 % throttle, 60 % lock), for the record.
+// Trucks brake like trucks: a firm stop from 60 km/h at 0.6–0.8 g, a hand brake that never stops shorter
+// than the foot brake, and reverse under 15 km/h. The table also shows the lateral acceleration and body
+// roll of a steady circle (35 % throttle, 60 % lock) and of the skid pad's grip limit, for the record.
 TEST(FleetHandling, BrakesReverseAndGripOfEveryVehicle) {
     const json cat = catalogue();
-    std::printf("%-28s %9s %7s %10s %9s %8s %7s\n", "vehicle", "stop60 m", "g", "handbr. m", "rev km/h",
-                "lat g", "roll");
+    std::printf("%-28s %9s %7s %10s %9s %8s %7s %8s %7s\n", "vehicle", "stop60 m", "g", "handbr. m",
+                "rev km/h", "lat g", "roll", "limit g", "roll");
     for (const json& e : cat["vehicles"]) {
         const std::string tpl = e["template"], name = e["name"];
         auto stopFrom60 = [&](bool handBrake) {
@@ -319,6 +319,35 @@ TEST(FleetHandling, BrakesReverseAndGripOfEveryVehicle) {
                 return false;
             });
         }
+        // The grip limit: at half lock the throttle opens slowly from 30 % to full; the lateral acceleration
+        // (the body's acceleration across it, mean over each second) rises with the speed until the tyres
+        // let go, then falls as the truck runs wide or spins. Its peak, and the roll there.
+        float limit = 0, rollAtLimit = 0, lowestUp = 1;
+        {
+            Track t;
+            auto* w = t.vehicle(tpl, {-300, 1.2f, -30});
+            t.frames(1);
+            drive(w);
+            w->horizontalInput = 0.5f;
+            const Rigidbody* b = w->GetComponent<Rigidbody>();
+            Vector3 lastVelocity = b->velocity();
+            float sum = 0, rollSum = 0, elapsed = 0;
+            int k = 0;
+            t.until(40, [&] {
+                elapsed += kDt;
+                w->verticalInput = std::min(1.0f, 0.3f + elapsed / 40.0f);
+                sum += Vector3::Dot((b->velocity() - lastVelocity) / kDt, w->transform().right()) / 9.81f;
+                lastVelocity = b->velocity();
+                rollSum += std::asin(std::min(1.0f, std::fabs(w->transform().right().y))) * 57.29578f;
+                lowestUp = std::min(lowestUp, w->transform().up().y);
+                if (++k == 60) {
+                    if (elapsed > 3 && std::fabs(sum) / k > limit)
+                        limit = std::fabs(sum) / k, rollAtLimit = rollSum / k;
+                    sum = rollSum = 0, k = 0;
+                }
+                return false;
+            });
+        }
         // A steady circle on the pad: the lateral acceleration and body roll it settles at.
         Track pad;
         auto* v = pad.vehicle(tpl, {-300, 1.2f, -30});
@@ -341,11 +370,14 @@ TEST(FleetHandling, BrakesReverseAndGripOfEveryVehicle) {
         });
         lateral /= static_cast<float>(n);
         roll /= static_cast<float>(n);
-        std::printf("%-28s %9.1f %7.2f %10.1f %9.1f %8.2f %7.1f\n", name.c_str(), stop, g, hand, reverse,
-                    lateral, roll);
+        std::printf("%-28s %9.1f %7.2f %10.1f %9.1f %8.2f %7.1f %8.2f %7.1f %s\n", name.c_str(), stop, g,
+                    hand, reverse, lateral, roll, limit, rollAtLimit, lowestUp < 0.5f ? "tipped" : "");
         EXPECT_GE(hand, stop) << name << ": the hand brake outbrakes the service brake";
         EXPECT_GT(g, 0.58f) << name;
         EXPECT_LT(g, 0.8f) << name;
+        // Reverse is a crawl: first gear's limit, not a car's.
+        EXPECT_GT(reverse, 5.0f) << name;
+        EXPECT_LT(reverse, 15.0f) << name;
     }
 }
 

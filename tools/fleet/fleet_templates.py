@@ -169,7 +169,7 @@ VEHICLES = [
          fuel=dict(capacityInLiters=80, consumption=0.08), steer_deg=38,
          sheet=dict(potencia="150 cv a 3.500 rpm", torque="36,7 kgfm a 1.500 rpm", marchas="6 à frente e ré",
                     capacidade="1.400 kg (13 m³)"),
-         targets=dict(zeroToSixty=8.5, topSpeed=145, climb=34)),
+         targets=dict(zeroToSixty=8.5, topSpeed=145, climb=46)),
     dict(key="leve", index=1, name="Rodamax 816 Leve", kind="cabover", paint="#F2F2F2", stripe="#C0392B",
          length=6.6, width=2.2, height=2.75, axles=[1.65, -1.65], drive=[1], steer=[0], radius=0.4,
          track=1.8, tyreWidth=0.26, cabLength=1.75, mass=3800, payload=4200, price=45000, deck="short",
@@ -180,7 +180,7 @@ VEHICLES = [
          fuel=dict(capacityInLiters=150, consumption=0.1), steer_deg=38,
          sheet=dict(potencia="160 cv a 2.200 rpm", torque="61 kgfm a 1.400 rpm", marchas="6 à frente e ré",
                     capacidade="4.200 kg"),
-         targets=dict(zeroToSixty=9.0, topSpeed=105, climb=20)),
+         targets=dict(zeroToSixty=9.0, topSpeed=105, climb=23)),
     dict(key="1313", index=2, name="Bravo 1313", kind="bonnet", paint="#2E6B3A", stripe="#E8C547",
          length=8.0, width=2.4, height=2.7, axles=[2.3, -2.0], drive=[1], steer=[0], radius=0.48,
          track=1.95, tyreWidth=0.3, cabLength=1.6, hoodLength=1.6, mass=5600, payload=6000, price=60000,
@@ -855,7 +855,7 @@ def vehicle_template(v):
 
     ctrl = {"type": "RodoVehicleController", "doorPosition": ["DoorLeft", "DoorRight"],
             "_mainSceneControl": "MainControl", "NomeParaSalvar": "Combustivel" + key.capitalize(),
-            "_vehicleTorque": v["torque"], "_suspension": susp,
+            "_vehicleTorque": gearbox(v), "_suspension": susp,
             "_vehiclePhysicStabilizers": {"centerOfMass": "CenterOfMass"},
             # The hand brake holds the rear wheels without locking them, so it never stops the vehicle
             # shorter than the foot brake.
@@ -901,6 +901,30 @@ def vehicle_template(v):
     elif v["kind"] == "van":
         children.append(van_cargo(v, H))
     return {"name": "Fleet" + key.capitalize(), "tag": "Player", "components": comps, "children": children}
+
+
+# Reverse shares first gear's torque curve and its engine-braking limit (speedOfGear × the first
+# maxVelocityGears entry), so a first gear as long as a car's lets a truck reverse at 20–50 km/h. The
+# catalogue's vehicles get a short first gear instead, limited at REVERSE_KMH, shifting up just below it;
+# second gear pulls from a standstill (its curve starts high, not at 0.15) and shifts down well below
+# first gear's up-shift, so the two never hunt.
+REVERSE_KMH = 13.0
+FIRST_GEAR = [[0, 1.4, 0, 0], [30, 0.75, -0.04, -0.04], [55, 0, 0, 0]]
+SECOND_GEAR = [[0, 1.15, 0, 0], [40, 1, 0, 0], [50, 1, -0.01, -0.01], [75, 0, 0, 0]]
+
+
+def gearbox(v):
+    t = dict(v["torque"])
+    if v.get("index") is None:
+        return t
+    s = t["speedOfGear"]
+    top1 = int(v.get("reverseKMh", REVERSE_KMH) / s)
+    up1 = s * (top1 - 1.5)  # the automatic up-shift: speedOfGear × (ideal + 17.5)
+    ideal2 = min(40, int((up1 - 1.5) / s) + 20)  # the down-shift from second: speedOfGear × (ideal − 20)
+    t["maxVelocityGears"] = [top1]
+    t["idealVelocityGears"] = [top1 - 19, ideal2]
+    t["gearsArray"] = [FIRST_GEAR, SECOND_GEAR]
+    return t
 
 
 # The foot brake works as a body force scaled by the vehicle's mass (ABS): these give a firm stop of
