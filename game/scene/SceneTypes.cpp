@@ -6,6 +6,7 @@
 #include "game/scene/RodoRigidbodyController.h"
 #include "game/scene/RodoSceneController.h"
 #include "game/scene/TipoInput.h"
+#include "game/scene/TouchSchemeOnly.h"
 #include "game/scene/UI_ChangeVehiclesRodoVS.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerSceneTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<RodoSceneController>("RodoSceneController");
     registry.registerComponent<UI_ChangeVehiclesRodoVS>("UI_ChangeVehiclesRodoVS");
     registry.registerComponent<TipoInput>("TipoInput");
+    registry.registerComponent<TouchSchemeOnly>("TouchSchemeOnly");
     registry.registerComponent<RodoButton>("RodoButton");
     registry.registerComponent<Joystick>("Joystick");
     registry.registerComponent<OnScreenSteeringWheel>("OnScreenSteeringWheel");

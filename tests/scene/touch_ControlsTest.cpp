@@ -373,5 +373,26 @@ TEST_F(ControllerTouchFixture, EnterAndExitButtonLeavesAndEntersOnTheNextFrame) 
     EXPECT_TRUE(shown("RodoButtonUp"));
 }
 
+// The articulated scenes' coupling buttons are command buttons of the touch schemes: shown only while a
+// touch scheme is chosen and the player drives, like the scene controller's own.
+TEST_F(TouchFixture, CouplingButtonsOnlyInATouchSchemeWhileDriving) {
+    for (Scheme scheme : {Scheme::windows, Scheme::mobileButton, Scheme::mobileVolant}) {
+        SCOPED_TRACE(static_cast<int>(scheme));
+        Json set{{":RodoSceneController.selectControls", static_cast<int>(scheme)},
+                 {":RodoSceneController.player", "/Player"}};
+        load({ground(), controller(set), car("CarA", 0, 0), player(-6, 0),
+              Json{{"name", "EngateUI"},
+                   {"components",
+                    Json::array({{{"type", "TouchSchemeOnly"}, {"target", "/EngateUI/Canvas"}}})},
+                   {"children", Json::array({{{"name", "Canvas"}}})}}});
+        frames(2);
+        ASSERT_EQ(vehicle("CarA")._vehicleState, State::isPlayer);
+        EXPECT_EQ(object("EngateUI/Canvas").activeSelf(), scheme != Scheme::windows);
+        vehicle("CarA").ExitTheVehicle();
+        frames(2);
+        EXPECT_FALSE(object("EngateUI/Canvas").activeSelf()) << "on foot";
+    }
+}
+
 }  // namespace
 }  // namespace scenetest

@@ -633,12 +633,15 @@ def scene(name, testtrack):
     # The automatic driver of scripted runs, off unless a run switches it on.
     objs.append({"name": "Piloto", "components": [{"type": "RouteAutopilot", "enabled": False, "gps": "/Mapa/GPS", "vehicle": "/PlayerVehicle"}]})
     if trailers:
-        objs.append({"name": "EngateUI", "children": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 3}], "children": [
+        # Coupling buttons for the touch schemes (the keyboard's keys G and Z do the same), shown only while
+        # a touch scheme is chosen and the player drives.
+        objs.append({"name": "EngateUI", "components": [{"type": "TouchSchemeOnly", "target": "/EngateUI/Canvas"}],
+                     "children": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 3}], "children": [
             button("Engatar", "Engatar", size=(150, 50), color=(0.2, 0.3, 0.45, 0.9), font=20,
                    onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Acoplar"}],
-                   extra=None) | {"position": [-560, -150, 0]},
+                   extra=None) | {"position": [-560, 235, 0]},
             button("Desengatar", "Desengatar", size=(150, 50), color=(0.45, 0.25, 0.2, 0.9), font=20,
-                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Desacoplar"}]) | {"position": [-560, -210, 0]}]}]})
+                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Desacoplar"}]) | {"position": [-400, 235, 0]}]}]})
     desc = (f"{blurb} O mapa de fretes provisório (uma avenida com as empresas e destinos ao lado); "
             f"variante {variant}, pagamentos {payout}. Começa na porteira da Fazenda Corvelo.")
     return {"description": desc, "objects": objs}
@@ -809,11 +812,14 @@ def map_scene(name, testtrack, places):
     objs.append({"name": "Pagamentos", "components": [holder]})
     objs.append({"name": "Piloto", "components": [{"type": "RouteAutopilot", "enabled": False, "gps": "/GPS", "vehicle": "/PlayerVehicle"}]})
     if trailers:
-        objs.append({"name": "EngateUI", "children": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 3}], "children": [
+        # Coupling buttons for the touch schemes (the keyboard's keys G and Z do the same), shown only while
+        # a touch scheme is chosen and the player drives.
+        objs.append({"name": "EngateUI", "components": [{"type": "TouchSchemeOnly", "target": "/EngateUI/Canvas"}],
+                     "children": [{"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 3}], "children": [
             button("Engatar", "Engatar", size=(150, 50), color=(0.2, 0.3, 0.45, 0.9), font=20,
-                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Acoplar"}]) | {"position": [-560, -150, 0]},
+                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Acoplar"}]) | {"position": [-560, 235, 0]},
             button("Desengatar", "Desengatar", size=(150, 50), color=(0.45, 0.25, 0.2, 0.9), font=20,
-                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Desacoplar"}]) | {"position": [-560, -210, 0]}]}]})
+                   onclick=[{"target": "/PlayerVehicle", "call": "NewBehaviourScript.Desacoplar"}]) | {"position": [-400, 235, 0]}]}]})
     desc = (f"{blurb} No mapa da carreira; variante {variant}, pagamentos {payout}. "
             "Começa na porteira da Fazenda Corvelo.")
     return {"description": desc, "objects": objs}
