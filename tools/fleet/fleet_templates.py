@@ -97,10 +97,12 @@ def mat_key(m):
     return json.dumps(m, sort_keys=True)
 
 
-def merged(name, parts, mesh, paint=None, pos=(0, 0, 0), active=True):
+def merged(name, parts, mesh, paint=None, pos=(0, 0, 0), active=True, shared=False):
     """An object named `name` drawing `parts` (primitives placed in its own frame) as the generated mesh
     `mesh`. With `paint`, the parts in that material are the paint submesh, laid out for a skin image and
-    drawn with the shared material of the child `Pintura`, the one a skin or a colour is put on."""
+    drawn with the shared material of the child `Pintura`, the one a skin or a colour is put on. With
+    `shared`, every material is one of the template's `Materiais` (see wheel_materials), so all the wheels
+    of a vehicle draw as one batch per material."""
     slots, materials, out = {}, [], []
     paint_key = mat_key(paint) if paint else None
     for p in parts:
@@ -123,6 +125,8 @@ def merged(name, parts, mesh, paint=None, pos=(0, 0, 0), active=True):
     assert MESHES.get(path, desc) == desc, "two different meshes named " + mesh
     MESHES[path] = desc
     rend = {"type": "MeshRenderer", "materials": materials}
+    if shared:
+        rend = {"type": "MeshRenderer", "sharedMaterials": ["Materiais/" + shared_name(m) for m in materials]}
     o = {"name": name}
     if any(pos):
         o["position"] = r3(pos)
@@ -133,6 +137,23 @@ def merged(name, parts, mesh, paint=None, pos=(0, 0, 0), active=True):
         o["children"] = [{"name": "Pintura", "components": [{"type": "MaterialAsset", "material": paint}]}]
     o["components"] = [{"type": "MeshFilter", "meshFile": path}, rend]
     return o
+
+
+# The wheels' materials, shared by every wheel of a vehicle or trailer: the template carries them once.
+WHEEL_MATERIALS = [("Pneu", TYRE), ("Aro", RIM), ("Cubo", CHROME), ("Borracha", RUBBER)]
+
+
+def shared_name(m):
+    for n, wm in WHEEL_MATERIALS:
+        if mat_key(wm) == mat_key(m):
+            return n
+    raise KeyError("not a shared wheel material: " + mat_key(m))
+
+
+def wheel_materials():
+    """The `Materiais` child of a template whose wheels share their materials."""
+    return {"name": "Materiais", "children": [{"name": n, "components": [{"type": "MaterialAsset", "material": m}]}
+                                              for n, m in WHEEL_MATERIALS]}
 
 
 def merged_group(g, mesh, paint=None):
@@ -326,8 +347,9 @@ def cab_dims(v):
 
 
 def wheel_mesh(v, side):
+    """A wheel; `side` 0 makes it the same seen from either side, so one mesh serves every wheel."""
     r, w = v["radius"], v["tyreWidth"]
-    s = 1 if side > 0 else -1
+    s = 0 if side == 0 else 1 if side > 0 else -1
     parts = [cyl_x("Tyre", (0, 0, 0), r, w, TYRE),
              cyl_x("Rim", (s * 0.012, 0, 0), r * 0.62, w * 1.02, RIM),
              cyl_x("Hub", (s * 0.03, 0, 0), r * 0.22, w * 1.1, CHROME)]
@@ -582,7 +604,8 @@ def model_template(v):
 
 
 def wheel_object(v, x):
-    return merged("Mesh", wheel_mesh(v, x), "%s_wheel_%s" % (v["key"], "R" if x > 0 else "L"))
+    # One mesh and one set of materials for all of a vehicle's wheels: they draw as instanced batches.
+    return merged("Mesh", wheel_mesh(v, 0), "%s_wheel" % v["key"], shared=True)
 
 
 def display_template(v):
@@ -592,7 +615,7 @@ def display_template(v):
     wheels = []
     for name, x, z, _ in main + extra:
         wheels.append(group(name, [wheel_object(v, x)], pos=(x, v["radius"], z)))
-    return {"name": "Display" + v["key"].capitalize(), "children": [
+    return {"name": "Display" + v["key"].capitalize(), "children": [wheel_materials(),
         {"name": "Body", "template": "model_" + v["key"], "position": [0, H, 0]},
         group("Wheels", wheels)]}
 
@@ -900,7 +923,8 @@ def vehicle_template(v):
         children.append(rigid_cargo(v, H))
     elif v["kind"] == "van":
         children.append(van_cargo(v, H))
-    return {"name": "Fleet" + key.capitalize(), "tag": "Player", "components": comps, "children": children}
+    return {"name": "Fleet" + key.capitalize(), "tag": "Player", "components": comps,
+            "children": children + [wheel_materials()]}
 
 
 # Reverse shares first gear's torque curve and its engine-braking limit (speedOfGear × the first
@@ -1162,7 +1186,7 @@ def trailer_wheels(axles, prefix=""):
                                          "sidewaysFriction": {"extremumSlip": 0.3, "extremumValue": 0.6,
                                                               "asymptoteSlip": 0.8, "asymptoteValue": 0.45,
                                                               "stiffness": 1}}],
-                         "children": [merged("Mesh", parts, "trailer_wheel_" + n)]})
+                         "children": [merged("Mesh", parts, "trailer_wheel_" + n, shared=True)]})
             names.append(prefix + "Wheels/" + name)
     return objs, names
 
@@ -1303,7 +1327,7 @@ def trailer_template(key, obj_name, empty_mass, variant):
                 {"name": "KingPin"},
                 group("Wheels", wheels), trailer_lamps()] + trailer_legs()
     children = [c for c in children if c]
-    return {"name": obj_name, "tag": "Carreta", "components": comps, "children": children}
+    return {"name": obj_name, "tag": "Carreta", "components": comps, "children": children + [wheel_materials()]}
 
 
 def bitrem_template():
@@ -1354,7 +1378,7 @@ def bitrem_template():
                                "LuzPiscaDir": "CarretaBiTrem1/Lamps/LuzPiscaDir",
                                "LuzFreio": "CarretaBiTrem1/Lamps/LuzFreio"})
     rear["children"].append(trailer_lamps_for(rear_len))
-    return {"name": "BiTrem", "children": [front, rear]}
+    return {"name": "BiTrem", "children": [front, rear, wheel_materials()]}
 
 
 def trailer_lamps_for(length):
