@@ -252,6 +252,17 @@ def patch(path, extra, hud_set):
         fh.write("\n")
 
 
+# The weather menu's presets on the career map: its sky lights (/Sun by day, /Tempo's moon and overcast
+# light), rain, ambience, night lights, wet roads and the truck's weather parts (/Truck/Clima).
+MAPA_WEATHER = {
+    "Chuva": "/Tempo/Chuva", "VidroMolhado": "/Truck/Clima/VidroMolhado", "LuzesNoite": "/Mapa/LuzesNoite",
+    "LuzExterna": "/Truck/Clima/LuzExterna", "SomDia": "/Tempo/SomDia", "SomNoite": "/Tempo/SomNoite",
+    "LDia": "/Sun", "LNoite": "/Tempo/Lua", "LChuva": "/Tempo/LuzChuva", "Camera1": "/Main Camera",
+    "Agua": "/Mapa/Materiais/Agua", "DiaFog": [0.72, 0.78, 0.85, 1], "ChuvaFog": [0.6, 0.62, 0.65, 1],
+    "NoiteFog": [0.07, 0.09, 0.17, 1], "PistaMolhada": "/Mapa/EstradasMolhadas", "PistaSeca": "/Mapa/Estradas",
+    "ParticulaAgua": "/Truck/Clima/ParticulaAgua"}
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "templates", "hud.json")
@@ -261,9 +272,10 @@ def main():
     if len(sys.argv) > 1:
         return
     lug = "/Mapa/Lugares/"
-    patch(os.path.join(root, "content", "scenes", "Mapa.json"),
-          {"Garagem": [-150, 32.3, 806], "ObjLimpadores": "/Truck/Clima/Limpadores",
-           "Balsa": lug + "AtracadouroCidade/BalsaCidade", "BalsaIlha": lug + "AtracadouroIlha/BalsaIlha"},
+    mapa = {"Garagem": [-150, 32.3, 806], "ObjLimpadores": "/Truck/Clima/Limpadores",
+            "Balsa": lug + "AtracadouroCidade/BalsaCidade", "BalsaIlha": lug + "AtracadouroIlha/BalsaIlha"}
+    mapa.update(MAPA_WEATHER)
+    patch(os.path.join(root, "content", "scenes", "Mapa.json"), mapa,
           {"Topo:A_MenuController.MiniMapa": "/IconeJogador/CamGPS"})
     # The test track's scheme and vehicle buttons stand in rows across the upper left: the functions panel
     # goes above them, left of the touch command rows.

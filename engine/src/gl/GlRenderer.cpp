@@ -285,7 +285,7 @@ struct GlRenderer::Impl {
             glUniform4f(p.loc(Uniform::ShadowParams), 0, 0, 0, 0);
         }
         glUniform3f(p.loc(Uniform::CameraPos), camPos.x, camPos.y, camPos.z);
-        float mode = rs.fog ? static_cast<float>(static_cast<int>(rs.fogMode)) : 0.0f;
+        float mode = rs.fog && (!cam || cam->fog) ? static_cast<float>(static_cast<int>(rs.fogMode)) : 0.0f;
         glUniform4f(p.loc(Uniform::Fog), mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
         // Additive surfaces fade out in fog instead of turning fog-coloured.
         Color fc = additive ? Color::black() : rs.fogColor;

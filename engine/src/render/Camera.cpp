@@ -70,6 +70,7 @@ CameraView Camera::view() const {
     v.targetTexture = target_.get();
     v.depth = depth;
     v.postProcess = postProcessing;
+    v.fog = fog;
     if (const PostProcessEffect* effect = GetComponent<PostProcessEffect>()) {
         v.postProcess = effect->settings;
         v.postProcess.enabled = effect->isActiveAndEnabled();

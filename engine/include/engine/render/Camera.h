@@ -38,6 +38,9 @@ class Camera : public Component {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     PostProcessSettings postProcessing;
+    // Off for cameras that look at a map or a panel rather than the world (the minimap from high above
+    // would sink into the night's fog).
+    bool fog = true;
 
     // The first enabled camera tagged "MainCamera" on an active object, or null.
     static Camera* main();
@@ -90,6 +93,7 @@ RV_DESCRIBE(Camera) {
     RV_FIELD(clearFlags);
     RV_FIELD(backgroundColor);
     RV_FIELD(postProcessing);
+    RV_FIELD(fog);
 }
 
 }  // namespace engine

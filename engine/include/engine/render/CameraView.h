@@ -53,6 +53,7 @@ struct CameraView {
     // Cameras draw in increasing depth (those with a target texture first).
     float depth = 0.0f;
     PostProcessSettings postProcess;
+    bool fog = true;  // the scene's fog applies to what this camera draws
 
     Vector3 forward() const { return rotation * Vector3::forward(); }
     Matrix4x4 viewMatrix() const;
