@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
+#include "engine/traffic/TrafficTypes.h"
 #include "game/economy/EconomyTypes.h"
 #include "game/economy/FreightTypes.h"
 #include "game/garage/GarageTypes.h"
@@ -39,6 +40,7 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     engine::RenderSystem::install(rt, screenWidth, screenHeight);
     registerPresentationTypes(rt.types());
     engine::registerAudioTypes(rt.types());
+    engine::registerTrafficTypes(rt.types());
     engine::AudioSystem::install(rt, windowed);
     registerVehicleTypes(rt.types());
     registerSceneTypes(rt.types());

@@ -1,0 +1,241 @@
+// How a traffic car drives: along its lane through a junction, behind a slower car, up to a closed
+// barrier and a real toll booth, and behind (then round) a truck standing in its lane; what happens when
+// the truck runs into one; and how a broken lane file is reported.
+#include <algorithm>
+
+#include "TrafficFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/traffic/TrafficBarrier.h"
+#include "game/economy/DescontaColisao.h"
+
+using namespace traffic_test;
+
+namespace {
+
+// Distance on the ground from `p` to the nearest lane segment.
+float offLane(const engine::TrafficLanes& lanes, Vector3 p) {
+    float best = 1e9f;
+    for (int i = 0; i < lanes.size(); ++i)
+        for (int n : lanes.node(i).next) {
+            Vector3 a = lanes.node(i).position, b = lanes.node(n).position;
+            a.y = b.y = p.y = 0;
+            const Vector3 d = b - a;
+            const float t = std::clamp(Vector3::Dot(p - a, d) / d.sqrMagnitude(), 0.0f, 1.0f);
+            best = std::min(best, (a + d * t - p).magnitude());
+        }
+    return best;
+}
+
+float bumperGap(const engine::TrafficCar* ahead, const engine::TrafficCar* behind) {
+    return (at(ahead) - at(behind)).magnitude() - ahead->halfLength - behind->halfLength;
+}
+
+TEST(TrafficLanesTest, ABrokenLaneFileIsRefusedNamingTheLaneAndPoint) {
+    const struct {
+        const char* doc;
+        const char* error;
+    } cases[] = {
+        {R"([])", "expected an object with a \"lanes\" list"},
+        {R"({"lanes": [{"points": [[0,0,0],[0,0,10]]}, {"speed": 50}]})",
+         "lane 1: expected an object with a \"points\" list"},
+        {R"({"lanes": [{"points": [[0,0,0],[0,0]]}]})", "lane 0, point 1: expected [x, y, z]"},
+        {R"({"lanes": [{"points": [[0,0,0],[0,0,0.1]]}]})", "lane 0: needs at least two distinct points"},
+        {R"({"lanes": [{"speed": -3, "points": [[0,0,0],[0,0,10]]}]})",
+         "lane 0: \"speed\" must be a positive number (km/h)"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto lanes = engine::TrafficLanes::fromJson(Json::parse(c.doc), error);
+        EXPECT_EQ(error, c.error) << c.doc;
+        EXPECT_TRUE(lanes.empty());
+    }
+    std::string error;
+    engine::TrafficLanes::load("/nonexistent/lanes.json", error);
+    EXPECT_NE(error.find("/nonexistent/lanes.json: "), std::string::npos) << error;
+}
+
+TEST(TrafficLanesTest, LaneEndsOnOnePointAreJoinedIntoAJunction) {
+    std::string error;
+    const auto lanes = engine::TrafficLanes::fromJson(
+        {{"lanes", Json::array({lane({-50, 0, 0}, {0, 0, 0}), lane({0, 0, 0}, {0, 0, 50}),
+                                lane({0.2f, 0, 0.1f}, {50, 0, 0}), lane({0, 0, -50}, {0, 0, 0})})}},
+        error);
+    ASSERT_EQ(error, "");
+    int junctions = 0;
+    for (const auto& n : lanes.nodes()) junctions += n.junction ? 1 : 0;
+    EXPECT_EQ(junctions, 1);
+    const int j = lanes.nearestNode({0, 0, 0});
+    EXPECT_EQ(lanes.node(j).next.size(), 2u);
+    EXPECT_EQ(lanes.node(j).inCount, 2);
+    EXPECT_NEAR(lanes.totalLength(), 200.0, 0.5);
+}
+
+class TrafficDrivingTest : public TrafficFixture {};
+
+TEST_F(TrafficDrivingTest, CarsCrossAJunctionOneAtATimeAndSlowForTheTurn) {
+    // West and south lanes meet at the origin and go on north and east.
+    load({{"lanes", Json::array({lane({-150, 0, 0}, {0, 0, 0}), lane({0, 0, -150}, {0, 0, 0}),
+                                 lane({0, 0, 0}, {0, 0, 400}), lane({0, 0, 0}, {400, 0, 0})})}});
+    // The one from the west turns left to the north; the one from the south goes straight on.
+    std::vector<int> west, south;
+    for (int x = -70; x <= 0; x += 10) west.push_back(nodeAt({static_cast<float>(x), 0, 0}));
+    for (int z = -70; z <= 0; z += 10) south.push_back(nodeAt({0, 0, static_cast<float>(z)}));
+    west.push_back(nodeAt({0, 0, 10}));
+    south.push_back(nodeAt({0, 0, 10}));
+    auto* turning = traffic->spawnAt(nodeAt({-80, 0, 0}), 0, 12, west);
+    auto* straight = traffic->spawnAt(nodeAt({0, 0, -80}), 0, 12, south);
+    ASSERT_TRUE(turning && straight);
+    EXPECT_EQ(turning->gameObject()->name, "TrafficCar1");
+    EXPECT_EQ(turning->gameObject()->tag, "TrafficCar");
+    float closest = 1e9f, worstOff = 0, turnSpeed = 1e9f;
+    for (int i = 0; i < 60 * 25; ++i) {
+        frames(1);
+        closest = std::min(closest, (at(turning) - at(straight)).magnitude());
+        worstOff = std::max(
+            {worstOff, offLane(traffic->lanes(), at(turning)), offLane(traffic->lanes(), at(straight))});
+        if (at(turning).magnitude() < 3) turnSpeed = std::min(turnSpeed, turning->speed);
+    }
+    EXPECT_GT(closest, 6.0f);  // never both in the junction
+    EXPECT_LT(worstOff, 0.6f);
+    EXPECT_LT(turnSpeed, 5.0f);  // a right-angle bend
+    EXPECT_FALSE(turning->crashed || straight->crashed);
+    // Both went on north, one behind the other.
+    for (auto* c : {turning, straight}) {
+        EXPECT_NEAR(at(c).x, 0, 0.6f);
+        EXPECT_GT(at(c).z, 40);
+    }
+    EXPECT_EQ(traffic->collisions, 0);
+}
+
+TEST_F(TrafficDrivingTest, AFastCarKeepsItsGapBehindASlowerOne) {
+    load({{"lanes", Json::array({lane({0, 0, -300}, {0, 0, 900}, 80)})}});
+    auto* slow = traffic->spawnAt(nodeAt({0, 0, -200}), 0, 8);
+    auto* fast = traffic->spawnAt(nodeAt({0, 0, -270}), 0, 20);
+    slow->cruiseSpeed = 8;
+    fast->cruiseSpeed = 20;
+    float smallest = 1e9f;
+    for (int i = 0; i < 60 * 40; ++i) {
+        frames(1);
+        smallest = std::min(smallest, bumperGap(slow, fast));
+    }
+    EXPECT_NEAR(fast->speed, 8.0f, 0.5f);
+    EXPECT_GT(smallest, 8.0f);  // the standstill gap plus well over half a second at 8 m/s
+    EXPECT_LT(bumperGap(slow, fast), 25.0f);
+    EXPECT_LT(at(fast).z, at(slow).z);
+}
+
+TEST_F(TrafficDrivingTest, ACarWaitsAtAClosedBarrierAndGoesWhenItOpens) {
+    objects.push_back({{"name", "Arm"}, {"position", {-2, 1, 100}}});
+    objects.push_back({{"name", "Line"},
+                       {"position", {0, 0, 100}},
+                       {"components", Json::array({{{"type", "TrafficBarrier"}, {"barrier", "Arm"}}})}});
+    load({{"lanes", Json::array({lane({0, 0, -100}, {0, 0, 400})})}});
+    auto* car = traffic->spawnAt(nodeAt({0, 0, 0}), 0, 14);
+    frames(60 * 15);
+    EXPECT_LT(car->speed, 0.05f);
+    EXPECT_TRUE(car->waiting);
+    const float front = at(car).z + car->halfLength;
+    EXPECT_LT(front, 100.0f);
+    EXPECT_GT(front, 95.0f);
+    rt->findByPath("Arm")->transform().setLocalEulerAngles({0, 0, 90});
+    frames(60 * 5);
+    EXPECT_GT(at(car).z, 110.0f);
+    EXPECT_GT(car->speed, 5.0f);
+}
+
+TEST_F(TrafficDrivingTest, CarsPassARealTollBoothOneAtATime) {
+    // The booth of the traffic lane: the car's arrival opens the arm, leaving through the exit closes it.
+    objects.push_back(
+        {{"name", "Booth"},
+         {"components", Json::array({{{"type", "MepPedagio"},
+                                      {"objBloqueio", "Booth/Bloqueio"},
+                                      {"objetoPraRotacionar", "Booth/Cancela"}}})},
+         {"children", Json::array({{{"name", "Bloqueio"}},
+                                   {{"name", "Cancela"}, {"position", {-4, 1, 2.5}}},
+                                   {{"name", "Linha"},
+                                    {"position", {0, 0, 2.5}},
+                                    {"components", Json::array({{{"type", "TrafficBarrier"},
+                                                                 {"barrier", "Booth/Cancela"}}})}}})}});
+    for (const auto& [name, z, type] : {std::tuple{"TrafficEnter", -9, "PedagioTrafficEnter"},
+                                        std::tuple{"TrafficExit", 9, "PedagioTrafficExit"}})
+        objects.push_back(
+            {{"name", name},
+             {"position", {0, 2, z}},
+             {"components", Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {8, 4, 4}}},
+                                         {{"type", type}, {"scriptPedagio", "Booth"}}})}});
+    load({{"lanes", Json::array({lane({0, 0, -200}, {0, 0, 300})})}});
+    auto* first = traffic->spawnAt(nodeAt({0, 0, -60}), 0, 12);
+    auto* second = traffic->spawnAt(nodeAt({0, 0, -80}), 0, 12);
+    const engine::Transform& arm = rt->findByPath("Booth/Cancela")->transform();
+    float secondFront = -1e9f;
+    float armWhileFirstAtLine = 0;
+    for (int i = 0; i < 60 * 40; ++i) {
+        frames(1);
+        if (std::fabs(at(first).z) < 1) armWhileFirstAtLine = arm.localEulerAngles().z;
+        // While the first is at the booth the second stays back, outside the arrival volume.
+        if (at(first).z > -5 && at(first).z < 10)
+            secondFront = std::max(secondFront, at(second).z + second->halfLength);
+    }
+    EXPECT_GT(armWhileFirstAtLine, 55.0f);
+    EXPECT_LT(secondFront, -11.0f);
+    EXPECT_GT(secondFront, -30.0f);
+    EXPECT_GT(at(first).z, 40.0f);
+    EXPECT_GT(at(second).z, 20.0f);
+    EXPECT_EQ(traffic->collisions, 0);
+    EXPECT_FALSE(first->crashed || second->crashed);
+}
+
+TEST_F(TrafficDrivingTest, ACarBrakesForATruckStandingInItsLaneThenGoesRoundIt) {
+    objects.push_back({{"name", "Truck"},
+                       {"tag", "Player"},
+                       {"position", {0, 1.6, 100}},
+                       {"components", Json::array({{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                                   {{"type", "BoxCollider"}, {"size", {2.6, 3, 10}}}})}});
+    load({{"lanes", Json::array({lane({0, 0, -100}, {0, 0, 400})})}});
+    auto* car = traffic->spawnAt(nodeAt({0, 0, 0}), 0, 16);
+    float stoppedFront = -1;
+    for (int i = 0; i < 60 * 14 && stoppedFront < 0; ++i) {
+        frames(1);
+        if (car->speed < 0.05f && car->offset < 0.1f) stoppedFront = at(car).z + car->halfLength;
+    }
+    EXPECT_LT(stoppedFront, 95.0f - 1.0f);  // the truck's tail is at 95
+    EXPECT_GT(stoppedFront, 85.0f);
+    frames(60 * 20);
+    EXPECT_GT(at(car).z, 110.0f);  // round it once it had waited and the other lane was clear
+    EXPECT_EQ(traffic->collisions, 0);
+    EXPECT_FALSE(car->crashed);
+    frames(60 * 5);
+    EXPECT_NEAR(at(car).x, 0.0f, 0.3f);  // and back in its lane
+}
+
+TEST_F(TrafficDrivingTest, ATruckThatRunsIntoACarKnocksItOffAndBothCountersCountIt) {
+    objects.push_back({{"name", "Arm"}, {"position", {-2, 1, 60}}});
+    objects.push_back({{"name", "Line"},
+                       {"position", {0, 0, 60}},
+                       {"components", Json::array({{{"type", "TrafficBarrier"}, {"barrier", "Arm"}}})}});
+    objects.push_back(
+        {{"name", "Truck"},
+         {"tag", "Player"},
+         {"position", {0, 1.6, -40}},
+         {"components", Json::array({{{"type", "Rigidbody"}, {"mass", 15000}, {"useGravity", false}},
+                                     {{"type", "BoxCollider"}, {"size", {2.6, 2.8, 10}}}})},
+         {"children",
+          Json::array(
+              {{{"name", "ContadorColisoes"},
+                {"components",
+                 Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {2.8, 3, 10.4}}},
+                              {{"type", "DescontaColisão"}}})}}})}});
+    load({{"lanes", Json::array({lane({0, 0, -100}, {0, 0, 400})})}});
+    auto* car = traffic->spawnAt(nodeAt({0, 0, 50}), 0, 0);
+    frames(60 * 8);  // waiting at the barrier
+    ASSERT_LT(car->speed, 0.05f);
+    rt->findByPath("Truck")->GetComponent<engine::Rigidbody>()->setVelocity({0, 0, 12});
+    frames(60 * 10);
+    EXPECT_TRUE(car->crashed);
+    EXPECT_EQ(traffic->collisions, 1);
+    EXPECT_EQ(car->collisions, 1);
+    EXPECT_EQ(rt->findByPath("Truck/ContadorColisoes")->GetComponent<game::DescontaColisão>()->Colisoes, 1);
+}
+
+}  // namespace
