@@ -26,6 +26,7 @@
 #include "game/ui/UiTypes.h"
 #include "game/vehicle/VehicleTypes.h"
 #include "game/world/AutopilotTypes.h"
+#include "game/world/PropTypes.h"
 #include "game/world/RouteCommand.h"
 #include "game/world/WeatherTypes.h"
 #include "game/world/WorldTypes.h"
@@ -48,6 +49,7 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     registerWorldTypes(rt.types());
     registerWeatherTypes(rt.types());
     registerAutopilotTypes(rt.types());
+    registerPropTypes(rt.types());
     registerEconomyTypes(rt.types());
     registerFreightTypes(rt.types());
     registerRoadTypes(rt.types());

@@ -201,8 +201,16 @@ TEST_F(CareerMap, TollsCamerasAndPumpsCarryTheirRules) {
                                                                     {"Saida", "MepPedagioSaida"},
                                                                     {"TrafficEnter", "PedagioTrafficEnter"},
                                                                     {"TrafficExit", "PedagioTrafficExit"}};
+    // The player's lane is the plaza's booth; each traffic lane is a booth of its own, with an arm the
+    // traffic waits for.
     for (const auto& [name, type] : lanes)
-        EXPECT_EQ(component(name, type).value("scriptPedagio", ""), "Lugares/PedagioSul") << name;
+        EXPECT_EQ(component(name, type).value("scriptPedagio", ""),
+                  name.starts_with("Traffic") ? "Lugares/PedagioSul/FaixaTrozoba" : "Lugares/PedagioSul")
+            << name;
+    EXPECT_EQ(component("FaixaTrozoba", "MepPedagio").value("objetoPraRotacionar", ""),
+              "Lugares/PedagioSul/FaixaTrozoba/Cancela");
+    EXPECT_EQ(component("Linha", "TrafficBarrier").value("barrier", ""),
+              "Lugares/PedagioSul/FaixaTrozoba/Cancela");
 
     // Cameras stand on the road they watch, not at sea level below it.
     for (const auto& [zone, limit] : std::vector<std::pair<std::string, float>>{

@@ -483,6 +483,37 @@ struct Writer {
     }
 };
 
+// ---- traffic lanes
+
+// What traffic drives at on a road: its limit, and no faster than a street or a dirt road allows.
+float trafficSpeed(const RoadDesc& r) {
+    const float kind = r.kind == RoadKind::Highway ? 80.0f : r.kind == RoadKind::Street ? 40.0f : 45.0f;
+    return std::min(static_cast<float>(r.speedLimit), kind);
+}
+
+// A lane's points with its course through every toll plaza moved over to the plaza's traffic lane on
+// the right (12 m from the middle), blended in over the approach so the car swings across smoothly.
+json throughTollLanes(const std::vector<Vector3>& points, const std::vector<PlaceDesc>& places) {
+    json out = json::array();
+    for (size_t i = 0; i < points.size(); ++i) {
+        Vector3 p = points[i];
+        const Vector3 d = points[std::min(i + 1, points.size() - 1)] - points[i > 0 ? i - 1 : 0];
+        for (const PlaceDesc& t : places) {
+            if (t.kind != "toll") continue;
+            const Vector3 local = rotateY({p.x - t.center.x, 0, p.z - t.center.y}, -t.yaw);
+            if (std::fabs(local.x) > 9 || std::fabs(local.z) > 75) continue;
+            const float along = rotateY(d, -t.yaw).z >= 0 ? 1.0f : -1.0f;
+            const float u = std::clamp((75 - std::fabs(local.z)) / 35, 0.0f, 1.0f);
+            const float w = u * u * (3 - 2 * u);
+            const Vector3 moved{local.x + (along * 12 - local.x) * w, 0, local.z};
+            const Vector3 back = rotateY(moved, t.yaw);
+            p = {t.center.x + back.x, p.y, t.center.y + back.z};
+        }
+        out.push_back(vec(p));
+    }
+    return out;
+}
+
 // ---- places
 
 struct PlaceBuild {
@@ -1347,14 +1378,26 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
             block["components"] = json::array({box({0, 0, 0}, {8, 2, 0.5f}, false)});
             block["active"] = false;
             addChild(b.root, block);
+            // The traffic lanes either side, each its own booth facing the traffic on the right of the
+            // road there (Trozoba along the plaza, Slaporra the other way): an arm the traffic waits
+            // for at its stop line, opened by the arrival volume and closed by the exit volume.
             for (const char* lane : {"Trozoba", "Slaporra"}) {
-                const float x = std::string(lane) == "Trozoba" ? 12.0f : -12.0f;
-                json l = object(std::string("Faixa") + lane, {x, 0, 0});
+                const bool along = std::string(lane) == "Trozoba";
+                const std::string path = booth + "/Faixa" + lane;
+                json l = object(std::string("Faixa") + lane, {along ? 12.0f : -12.0f, 0, 0},
+                                along ? 0.0f : 180.0f);
+                l["components"] =
+                    json::array({{{"type", "MepPedagio"}, {"objetoPraRotacionar", path + "/Cancela"}}});
                 json enter = trigger("TrafficEnter", {0, 2, -9}, {8, 4, 4});
-                enter["components"].push_back({{"type", "PedagioTrafficEnter"}, {"scriptPedagio", booth}});
+                enter["components"].push_back({{"type", "PedagioTrafficEnter"}, {"scriptPedagio", path}});
                 json leave = trigger("TrafficExit", {0, 2, 9}, {8, 4, 4});
-                leave["components"].push_back({{"type", "PedagioTrafficExit"}, {"scriptPedagio", booth}});
-                l["children"] = json::array({enter, leave});
+                leave["components"].push_back({{"type", "PedagioTrafficExit"}, {"scriptPedagio", path}});
+                json laneArm = object("Cancela", {-4.2f, 1.1f, 2.5f});
+                laneArm["components"] = arm["components"];
+                json line = object("Linha", {0, 0, 2.5f});
+                line["components"] =
+                    json::array({{{"type", "TrafficBarrier"}, {"barrier", path + "/Cancela"}}});
+                l["children"] = json::array({enter, leave, laneArm, line});
                 addChild(b.root, l);
             }
         }
@@ -1443,7 +1486,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         game::RoadNetwork net;
         net.spacing = 12;
         net.junctionRadius = 0.5f;
-        json lanes = json::array();
+        json lanes = json::array(), trafficLanes = json::array();
         for (const DenseRoad& r : roads) {
             std::vector<size_t> cuts;
             for (size_t i = 0; i < r.pts.size(); ++i)
@@ -1464,6 +1507,9 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                     json pts = json::array();
                     for (const Vector3& p : lane.points) pts.push_back(vec(p));
                     lanes.push_back({{"road", r.desc->name}, {"points", pts}});
+                    trafficLanes.push_back({{"road", r.desc->name},
+                                            {"speed", trafficSpeed(*r.desc)},
+                                            {"points", throughTollLanes(lane.points, places)}});
                     net.roads.push_back(std::move(lane));
                 }
             }
@@ -1481,6 +1527,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         }
         ++out.files;
         out.text(std::string(kMeshes) + "/faixas.json", json{{"lanes", lanes}}.dump(1) + "\n");
+        out.text(std::string(kMeshes) + "/trafego.json", json{{"lanes", trafficLanes}}.dump(1) + "\n");
     }
 
     // The minimap: the ground's colours with hill shading, water and the roads, north up.
