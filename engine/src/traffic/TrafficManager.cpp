@@ -663,7 +663,8 @@ void TrafficManager::manage() {
         lanes_.nodesNear(around, spawnRadius, scratch_);
         const float minD = filled_ ? minSpawnDistance : 30.0f;
         int made = 0;
-        for (int tries = 0; tries < 40 && !scratch_.empty() && static_cast<int>(cars_.size()) < want &&
+        const int attempts = filled_ ? 40 : want * 20;
+        for (int tries = 0; tries < attempts && !scratch_.empty() && static_cast<int>(cars_.size()) < want &&
                             made < (filled_ ? 2 : want);
              ++tries) {
             const int32_t n = scratch_[static_cast<size_t>(rng_.Range(0, static_cast<int>(scratch_.size())))];
