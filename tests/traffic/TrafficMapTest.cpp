@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
@@ -100,7 +101,8 @@ TEST(TrafficOnTheMap, CarsStayOnTheirLanesAboveTheGroundAndApartAroundADrivingTr
     const float dt = 1.0f / 30.0f;
     size_t index = 0;
     float worstOffLane = 0, lowest = 1e9f;
-    int overlaps = 0, crashed = 0, mostCars = 0;
+    int overlaps = 0, mostCars = 0;
+    std::map<const TrafficCar*, float> offLane;
     for (float t = 0; t < duration && index + 3 < path.size(); t += dt) {
         // The scripted driver: steer for the lane point 14 m ahead, 50 km/h, slower in bends.
         const Vector3 p = truck->transform().position();
@@ -120,28 +122,33 @@ TEST(TrafficOnTheMap, CarsStayOnTheirLanesAboveTheGroundAndApartAroundADrivingTr
         ai._AIVerticalInput = std::clamp((wanted - rodo->KMh) * 0.15f, -1.0f, 1.0f);
         rt.frame(dt);
 
+        // A car knocked off in this frame's last step is only marked so in the next one: a car's distance
+        // from its lane counts once it is still on the lane a frame later.
         const auto& cars = traffic->cars();
         mostCars = std::max(mostCars, static_cast<int>(cars.size()));
+        std::map<const TrafficCar*, float> now;
         for (size_t i = 0; i < cars.size(); ++i) {
             const TrafficCar& c = *cars[i];
             if (c.crashed) continue;
+            if (auto it = offLane.find(&c); it != offLane.end())
+                worstOffLane = std::max(worstOffLane, it->second);
             const Vector3 q = c.transform().position();
             const Vector3 lane = traffic->lanePosition(c);
-            worstOffLane = std::max(worstOffLane, Vector2(q.x - lane.x, q.z - lane.z).magnitude());
+            now[&c] = Vector2(q.x - lane.x, q.z - lane.z).magnitude();
             lowest = std::min(lowest, q.y - ground->SampleHeight(q));
             for (size_t j = i + 1; j < cars.size(); ++j)
                 if (!cars[j]->crashed && (cars[j]->transform().position() - q).magnitude() < 8 &&
                     overlap(c, *cars[j]))
                     ++overlaps;
         }
+        offLane = std::move(now);
     }
-    for (const TrafficCar* c : traffic->cars()) crashed += c->crashed ? 1 : 0;
     const int counted = truck->GetComponentInChildren<game::DescontaColisão>(true)->Colisoes;
     std::printf(
         "traffic over %.0f s: %d spawned, %d removed, at most %d at once, %d hits (collision counter %d), "
         "%d knocked off, worst %.2f m from the lane, lowest %.2f m above the ground, %d overlaps\n",
-        duration, traffic->carsSpawned, traffic->carsRemoved, mostCars, traffic->collisions, counted, crashed,
-        worstOffLane, lowest, overlaps);
+        duration, traffic->carsSpawned, traffic->carsRemoved, mostCars, traffic->collisions, counted,
+        traffic->carsKnockedOff, worstOffLane, lowest, overlaps);
     EXPECT_GE(traffic->carsSpawned, 30);
     EXPECT_LT(worstOffLane, 2.6f);
     EXPECT_GT(lowest, -0.3f);

@@ -405,6 +405,11 @@ float TrafficManager::accelerationOf(TrafficCar& c, float dt) {
                             (e.distance == dJ && e.car->id < c.id))
                             yield = true;
                     }
+                // Nor into one a truck is crossing or about to cross.
+                const Vector3 jp = lanes_.node(b).position;
+                for (const Circle& o : circles_)
+                    if (flat(o.p, jp) < kJunction + o.r + 6.0f && std::fabs(o.p.y - jp.y) < 6.0f)
+                        yield = true;
                 if (yield) stopAt(dJ - kJunction - c.halfLength, 0, false);
             }
         }
@@ -528,7 +533,8 @@ void TrafficManager::countCollision(TrafficCar& c) {
 }
 
 void TrafficCar::onCollisionEnter(const Collision& hit) {
-    if (!hit.gameObject || hit.gameObject->GetComponentInParent<TrafficCar>()) return;
+    // Hits by moving things (the player's truck, its trailer); brushing a kerb or the road is not a hit.
+    if (!hit.rigidbody || !hit.gameObject || hit.gameObject->GetComponentInParent<TrafficCar>()) return;
     if (manager) manager->countCollision(*this);
     if (hit.relativeVelocity.magnitude() > 3.0f) crashed = true;
 }
@@ -549,6 +555,7 @@ void TrafficManager::onPhysicsStep() {
         c.sinceSwitch += dt;
         if (c.crashed) {
             if (c.body && !c.body->useGravity) {
+                ++carsKnockedOff;
                 c.body->useGravity = true;
                 if (c.holding && c.holding->holder == c.id) c.holding->holder = 0;
                 c.holding = nullptr;

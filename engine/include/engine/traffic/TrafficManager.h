@@ -51,7 +51,8 @@ class TrafficManager : public Component {
     // Counts, for the runner and tests.
     int carsSpawned = 0;
     int carsRemoved = 0;
-    int collisions = 0;  // hits of a car by something that is not traffic
+    int collisions = 0;      // hits of a car by a body that is not traffic
+    int carsKnockedOff = 0;  // cars pushed off their lane
     int activeCars = 0;
     int nearCars = 0;
 
@@ -157,6 +158,7 @@ RV_DESCRIBE(TrafficManager) {
     RV_FIELD(carsSpawned);
     RV_FIELD(carsRemoved);
     RV_FIELD(collisions);
+    RV_FIELD(carsKnockedOff);
     RV_FIELD(activeCars);
     RV_FIELD(nearCars);
 }
