@@ -138,8 +138,16 @@ TEST(TrafficOnTheMap, CarsStayOnTheirLanesAboveTheGroundAndApartAroundADrivingTr
             lowest = std::min(lowest, q.y - ground->SampleHeight(q));
             for (size_t j = i + 1; j < cars.size(); ++j)
                 if (!cars[j]->crashed && (cars[j]->transform().position() - q).magnitude() < 8 &&
-                    overlap(c, *cars[j]))
-                    ++overlaps;
+                    overlap(c, *cars[j])) {
+                    if (overlaps++ < 5) {
+                        const TrafficCar& other = *cars[j];
+                        ADD_FAILURE() << c.gameObject()->name << " and " << other.gameObject()->name
+                                      << " overlap at " << q.x << ", " << q.z << " after " << t << " s (near "
+                                      << c.nearPlayer << other.nearPlayer << ", offset " << c.offset << " "
+                                      << other.offset << ", speed " << c.speed << " " << other.speed
+                                      << ", node " << c.node << " " << other.node << ")";
+                    }
+                }
         }
         offLane = std::move(now);
     }

@@ -224,6 +224,14 @@ TEST_F(CareerMap, TollsCamerasAndPumpsCarryTheirRules) {
     for (const char* area :
          {"GasStationPostoBR", "GasStationPostoNEB", "GasStationPostoNuvar", "GasStationPostTorv"})
         EXPECT_FALSE(component(area, "GasStation").is_null()) << area;
+    // The places' zones: a humming building, the washing spot, the workshop's automatic door, dirt on the
+    // wheels where a dirt road begins.
+    for (const auto& [zone, type] :
+         std::vector<std::pair<std::string, std::string>>{{"ZonaArCondicionado", "House_Sounds"},
+                                                          {"Lavagem", "Limpa_Roda"},
+                                                          {"ZonaPortao", "PortaAuto"},
+                                                          {"Terra1", "Sujeira_Roda"}})
+        EXPECT_FALSE(component(zone, type).is_null()) << zone;
 }
 
 TEST_F(CareerMap, TheMapHasTheExtentAndRoadTheCareerNeeds) {

@@ -797,6 +797,65 @@ void buildPlace(PlaceBuild& b, Rng& rng) {
     partObjects(b);
 }
 
+// ---- zone props: what the map's places do when the player comes near
+
+// Buildings with a humming air conditioner by their door, automatic doors on the workshop and the
+// garage, a washing spot at the fuel stations.
+void zoneProps(PlaceBuild& b) {
+    const PlaceDesc& p = *b.desc;
+    const std::string& k = p.kind;
+    const Vector2 half = p.size * 0.5f;
+    const std::string here = "Lugares/" + p.name;
+    auto hum = [&](const Vector3& at, const Vector3& size) {
+        json zone = trigger("ZonaArCondicionado", at, size);
+        zone["components"].push_back(
+            {{"type", "House_Sounds"}, {"ArCondicionado", here + "/ZonaArCondicionado/ArCondicionado"}});
+        json sound = object("ArCondicionado", {0, 1.5f, 0});
+        sound["components"] = json::array({{{"type", "AudioSource"},
+                                            {"enabled", false},
+                                            {"clip", "engine_idle"},
+                                            {"loop", true},
+                                            {"playOnAwake", true},
+                                            {"pitch", 2.6f},
+                                            {"volume", 0.12f}}});
+        zone["children"] = json::array({sound});
+        addChild(b.root, zone);
+    };
+    if (k == "shop" || k == "hospital") hum({0, 2, half.y - 19}, {16, 4, 6});
+    if (k == "station") {
+        hum({0, 2, half.y - 14}, {16, 4, 5});
+        // The washing spot beside the shop cleans the wheels.
+        json wash = trigger("Lavagem", {-half.x + 8, 2, half.y - 8}, {8, 4, 10});
+        wash["components"].push_back({{"type", "Limpa_Roda"},
+                                      {"RodaLimpa", std::string(kTex) + "/concreto.png"},
+                                      {"Roda", "Materiais/Roda"}});
+        addChild(b.root, wash);
+        b.mesh.box(Concrete, {-half.x + 8, 0.05f, half.y - 8}, {8, 0.1f, 10}, 0, 2.0f);
+    }
+    if (k == "workshop" || k == "garage") {
+        // A roller door on the building's front that rises while anything is in front of it.
+        const float w = std::min(p.size.x - 8, 22.0f);
+        const float front = half.y - 16;
+        json door = object("Portao", {0, 0, front - 0.1f});
+        json leaf = object("Folha", {0, 2.5f, 0});
+        leaf["scale"] = vec({w * 0.6f, 5, 0.15f});
+        leaf["components"] = json::array({{{"type", "MeshFilter"}, {"primitive", "Cube"}},
+                                          {{"type", "MeshRenderer"},
+                                           {"materials", json::array({{{"shader", "Standard"},
+                                                                       {"color", "#B8BCC2"},
+                                                                       {"glossiness", 0.5},
+                                                                       {"metallic", 0.6}}})}}});
+        json open = object("Aberta", {0, 7.5f, 0});
+        door["children"] = json::array({leaf, open});
+        addChild(b.root, door);
+        json zone = trigger("ZonaPortao", {0, 2.5f, front - 5}, {w * 0.6f + 2, 5, 8});
+        zone["components"].push_back({{"type", "PortaAuto"},
+                                      {"porta1", here + "/Portao/Folha"},
+                                      {"posAberto1", here + "/Portao/Aberta"}});
+        addChild(b.root, zone);
+    }
+}
+
 // ---- roads, bridges, water, vegetation
 
 struct RoadLook {
@@ -1024,6 +1083,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     for (json& m : mats["children"])
         if (m["name"] == "Agua") m["components"][0]["material"]["reflection"] = 0.6f;
     for (json& m : weatherMaterials(kTex)) addChild(mats, m);
+    addChild(mats, material("Roda", "Standard", "", 0.1f, {0.1f, 0.1f, 0.1f, 1}));
     addChild(root, mats);
 
     // The ground: physics height field and its drawn chunks.
@@ -1282,6 +1342,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         } else {
             buildPlace(b, rng);
         }
+        zoneProps(b);
         if (p.kind == "landing") {
             if (auto ferry = nameOr(p, "ferry"); !ferry.empty()) {
                 json boat = object(ferry, {0, 0, p.size.y / 2 + 44});
@@ -1474,6 +1535,24 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
             addChild(veg, o);
         }
         addChild(root, veg);
+    }
+    // Where a dirt road begins, whichever end the truck comes in by, the wheels get dirty.
+    {
+        json dirt = object("TerraNasRodas", {0, 0, 0});
+        int n = 0;
+        for (const DenseRoad& r : roads) {
+            if (r.desc->kind != RoadKind::Dirt || r.pts.size() < 8) continue;
+            for (size_t end : {static_cast<size_t>(5), r.pts.size() - 6}) {
+                const Vector2 at = r.pts[end];
+                json zone = trigger("Terra" + std::to_string(++n), {at.x, r.y[end] + 2, at.y}, {12, 4, 12});
+                zone["rotation"] = vec({0, yawOf(r.pts[end + 1] - r.pts[end - 1]), 0});
+                zone["components"].push_back({{"type", "Sujeira_Roda"},
+                                              {"RodaSuja", std::string(kTex) + "/terra.png"},
+                                              {"Roda", "Materiais/Roda"}});
+                addChild(dirt, zone);
+            }
+        }
+        addChild(root, dirt);
     }
     addChild(root, lugares);
     addChild(root, nightLights(lampPosts, kTex));

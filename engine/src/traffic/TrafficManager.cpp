@@ -246,6 +246,13 @@ void TrafficManager::buildIndex() {
     }
     for (TrafficCar* c : cars_)
         if (c->crashed && c->box) addBox(*c->box, c->body);
+    // A car out in the other lane going round something is in the way of the cars coming towards it.
+    for (TrafficCar* c : cars_)
+        if (!c->crashed && c->offset > 0.3f && c->body)
+            for (float u : {-1.0f, 0.0f, 1.0f})
+                circles_.push_back(
+                    {lanePosition(*c) + laneDirection(*c) * (u * (c->halfLength - c->halfWidth)),
+                     c->halfWidth, laneDirection(*c) * c->speed, c->body});
 
     onSegment_.clear();
     approaching_.clear();
@@ -301,7 +308,7 @@ bool TrafficManager::oncomingClear(const TrafficCar& c) const {
     for (const TrafficCar* o : cars_) {
         if (o == &c || o->crashed) continue;
         const Vector3 q = lanePosition(*o);
-        if (flat(p, q) > 80.0f) continue;
+        if (flat(p, q) > 150.0f) continue;
         if (Vector3::Dot(q - p, f) < -5.0f) continue;
         if (Vector3::Dot(laneDirection(*o), f) < -0.3f) return false;
     }
@@ -433,10 +440,27 @@ float TrafficManager::accelerationOf(TrafficCar& c, float dt) {
         Leader stillThere;
         scanObstacles(c, 0.0f, -c.halfLength - 12.0f, 25.0f, stillThere);
         if (stillThere.gap > 1e8f) c.overtaking = false, c.stoppedFor = 0;
+        // Something coming the other way before the car has drawn level: back into its lane and wait.
+        Leader ahead;
+        scanObstacles(c, 0.0f, 0.0f, 25.0f, ahead);
+        if (c.overtaking && ahead.gap < 1e8f && ahead.gap > 0 && !oncomingClear(c))
+            c.overtaking = false, c.stoppedFor = 0;
+    }
+    // Out in the other lane, cars coming towards it are what it must not meet.
+    if (c.offset > 0.3f) {
+        const Vector3 p = lanePosition(c), f = laneDirection(c);
+        for (const TrafficCar* o : cars_) {
+            if (o == &c || o->crashed || Vector3::Dot(laneDirection(*o), f) > -0.3f) continue;
+            const Vector3 rel = lanePosition(*o) - p;
+            const float along = Vector3::Dot(rel, f);
+            if (along < 0 || along > look) continue;
+            if ((rel - f * along).magnitude() > c.halfWidth + o->halfWidth + 0.6f) continue;
+            stopAt(along - c.halfLength - o->halfLength, 0, true);
+        }
     }
     const float wantOffset = c.overtaking ? kLaneChange : 0.0f;
     c.offset = Mathf::MoveTowards(c.offset, wantOffset, 1.2f * dt);
-    if (c.overtaking) v0 = std::min(v0, 6.0f);
+    if (c.overtaking) v0 = std::min(v0, 10.0f);
 
     // The car-following law.
     float acc;
