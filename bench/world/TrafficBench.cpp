@@ -70,8 +70,10 @@ double mapFrame(benchmark::State& state, int cars) {
         state.SkipWithError("no Mapa scene");
         return 0;
     }
-    for (int i = 0; i < (smoke() ? 5 : 120); ++i) rt->frame(1.0f / 60.0f), glFinish();
     auto* traffic = rt->findByPath("Trafego")->GetComponent<TrafficManager>();
+    // Until the traffic is full (cars are added a few at a time out of sight).
+    for (int i = 0; i < (smoke() ? 5 : 1800) && (i < 120 || traffic->activeCars < cars); ++i)
+        rt->frame(1.0f / 60.0f), glFinish();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         rt->frame(1.0f / 60.0f);

@@ -646,13 +646,12 @@ TrafficCar* TrafficManager::spawnAt(int32_t node, float along, float speed, std:
     if (!models_.empty()) {
         c->model = c->rng.Range(0, static_cast<int>(models_.size()));
         m = &models_[static_cast<size_t>(c->model)];
-        // Cars of one model and paint share their materials, so they draw alike.
+        // Cars of one model and paint share one mesh, so they draw alike.
         const int paint = paintColors.empty() ? -1 : c->rng.Range(0, static_cast<int>(paintColors.size()));
-        auto& mats = paints_[segKey(c->model, paint)];
-        if (mats.empty())
-            mats = paint < 0 ? m->materials
-                             : TrafficModels::painted(*m, paintColors[static_cast<size_t>(paint)]);
-        TrafficModels::dress(*o, *m, mats);
+        auto& mesh = paints_[segKey(c->model, paint)];
+        if (!mesh)
+            mesh = paint < 0 ? m->mesh : TrafficModels::painted(*m, paintColors[static_cast<size_t>(paint)]);
+        TrafficModels::dress(*o, *m, mesh);
     }
     const Vector3 size = m ? m->size : Vector3{1.8f, 1.5f, 4.2f};
     const Vector3 mid = m ? m->center : Vector3{0, 0.9f, 0};

@@ -18,11 +18,6 @@ bool sameColor(const Color& a, const Color& b) {
            std::fabs(a.a - b.a) < 1e-3f;
 }
 
-bool sameLook(const Material& a, const Material& b) {
-    return a.shader() == b.shader() && sameColor(a.color, b.color) && a.mainTexture == b.mainTexture &&
-           sameColor(a.emissionColor, b.emissionColor) && a.renderQueue == b.renderQueue;
-}
-
 }  // namespace
 
 bool TrafficModels::build(Runtime& rt, const std::string& templateName, TrafficModel& out,
@@ -34,24 +29,33 @@ bool TrafficModels::build(Runtime& rt, const std::string& templateName, TrafficM
     }
     root->SetActive(false);
     const Matrix4x4 toRoot = root->transform().worldToLocalMatrix();
-    std::vector<MeshPart> parts;
     out = {};
     out.name = templateName;
+    auto opaque = std::make_shared<Material>("Standard (Vertex Color)");
+    opaque->setFloat("_Glossiness", 0.45f);
+    std::shared_ptr<Material> glass;
+    std::vector<std::shared_ptr<Mesh>> coloured;  // each part's mesh in its colour, alive while merging
+    std::vector<MeshPart> parts;
+    bool havePaint = false;
+    Color paint;
+    int vertices = 0;
     for (MeshFilter* f : root->GetComponentsInChildren<MeshFilter>(true)) {
         const Mesh* mesh = f->sharedMesh();
         auto* r = f->gameObject()->GetComponent<MeshRenderer>();
-        if (!mesh || !r) continue;
-        const auto& mats = r->getMaterials();
-        for (int s = 0; s < mesh->subMeshCount() && s < static_cast<int>(mats.size()); ++s) {
-            int slot = -1;
-            for (size_t k = 0; k < out.materials.size() && slot < 0; ++k)
-                if (sameLook(*out.materials[k], *mats[static_cast<size_t>(s)])) slot = static_cast<int>(k);
-            if (slot < 0) {
-                out.materials.push_back(std::make_shared<Material>(*mats[static_cast<size_t>(s)]));
-                slot = static_cast<int>(out.materials.size() - 1);
-            }
-            parts.push_back({mesh, toRoot * f->transform().localToWorldMatrix(), s, slot});
+        if (!mesh || !r || r->getMaterials().empty()) continue;
+        const Material& mat = *r->getMaterials()[0];
+        auto part = std::make_shared<Mesh>(*mesh);
+        part->setColors(std::vector<Color>(static_cast<size_t>(part->vertexCount()), mat.color));
+        const bool clear = mat.isTransparent();
+        if (clear && !glass) glass = std::make_shared<Material>(mat);
+        if (!clear) {
+            if (!havePaint) paint = mat.color, havePaint = true;
+            if (sameColor(mat.color, paint))
+                for (int i = 0; i < part->vertexCount(); ++i) out.paintVertices.push_back(vertices + i);
         }
+        vertices += part->vertexCount();
+        parts.push_back({part.get(), toRoot * f->transform().localToWorldMatrix(), -1, clear ? 1 : 0});
+        coloured.push_back(std::move(part));
     }
     rt.Destroy(root);
     if (parts.empty()) {
@@ -60,35 +64,31 @@ bool TrafficModels::build(Runtime& rt, const std::string& templateName, TrafficM
     }
     out.mesh = std::make_shared<Mesh>();
     out.mesh->name = templateName;
-    if (RenderResult r = mergeMeshes(parts, *out.mesh); !r) {
-        error = "template \"" + templateName + "\": " + r.message;
+    if (RenderResult res = mergeMeshes(parts, *out.mesh); !res) {
+        error = "template \"" + templateName + "\": " + res.message;
         return false;
     }
-    const Color paint = out.materials[0]->color;
-    for (size_t k = 0; k < out.materials.size(); ++k)
-        if (sameColor(out.materials[k]->color, paint)) out.paintSlots.push_back(static_cast<int>(k));
+    out.materials = {opaque};
+    if (glass) out.materials.push_back(glass);
     const Bounds& b = out.mesh->bounds();
     out.size = b.size();
     out.center = b.center;
     return true;
 }
 
-std::vector<std::shared_ptr<Material>> TrafficModels::painted(const TrafficModel& m, const Color& paint) {
-    std::vector<std::shared_ptr<Material>> list = m.materials;
-    for (int s : m.paintSlots) {
-        auto own = std::make_shared<Material>(*list[static_cast<size_t>(s)]);
-        own->color = {paint.r, paint.g, paint.b, own->color.a};
-        list[static_cast<size_t>(s)] = own;
-    }
-    return list;
+std::shared_ptr<Mesh> TrafficModels::painted(const TrafficModel& m, const Color& paint) {
+    auto mesh = std::make_shared<Mesh>(*m.mesh);
+    std::vector<Color> colors = mesh->colors();
+    for (int v : m.paintVertices) colors[static_cast<size_t>(v)] = {paint.r, paint.g, paint.b, 1};
+    mesh->setColors(colors);
+    return mesh;
 }
 
-void TrafficModels::dress(GameObject& car, const TrafficModel& m,
-                          std::vector<std::shared_ptr<Material>> materials) {
+void TrafficModels::dress(GameObject& car, const TrafficModel& m, std::shared_ptr<Mesh> mesh) {
     auto* f = car.AddComponent<MeshFilter>();
-    f->setSharedMesh(m.mesh);
+    f->setSharedMesh(std::move(mesh));
     auto* r = car.AddComponent<MeshRenderer>();
-    r->setMaterials(std::move(materials));
+    r->setMaterials(m.materials);
 }
 
 }  // namespace engine

@@ -119,7 +119,7 @@ class TrafficManager : public Component {
     TrafficLanes lanes_;
     std::vector<TrafficCar*> cars_;
     std::vector<TrafficModel> models_;
-    std::unordered_map<uint64_t, std::vector<std::shared_ptr<Material>>> paints_;  // by model and colour
+    std::unordered_map<uint64_t, std::shared_ptr<Mesh>> paints_;  // by model and paint
     std::unordered_map<uint64_t, std::vector<Barrier>> barriers_;
     std::unordered_map<uint64_t, std::vector<TrafficCar*>> onSegment_;
     struct Approach {
