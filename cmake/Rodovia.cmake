@@ -63,8 +63,10 @@ function(rodovia_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
+  # intercept_tls_get_addr=0: the leak checker's walk over the GL driver's dynamic thread-local blocks can
+  # crash at exit depending on memory layout (a sanitizer runtime bug); the leak check itself stays on.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;RODOVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1;SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;RODOVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # rodovia_bench(NAME SOURCES ... DEPS ...): a Google Benchmark executable; CI only smoke-runs it.
@@ -78,6 +80,6 @@ function(rodovia_bench name)
   if(RODOVIA_TESTS)
     add_test(NAME smoke_${name} COMMAND ${name} --benchmark_min_time=0.001 --benchmark_filter=.)
     set_tests_properties(smoke_${name} PROPERTIES TIMEOUT 300 LABELS bench
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;RODOVIA_SMOKE=1;RODOVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;RODOVIA_SMOKE=1;RODOVIA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   endif()
 endfunction()

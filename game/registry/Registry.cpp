@@ -19,6 +19,7 @@
 #include "game/maps/MapTypes.h"
 #include "game/presentation/PresentationEffectsTypes.h"
 #include "game/presentation/PresentationTypes.h"
+#include "game/rewards/RewardTypes.h"
 #include "game/road/RoadTypes.h"
 #include "game/scene/SceneTypes.h"
 #include "game/services/ServiceTypes.h"
@@ -59,6 +60,8 @@ void registerGame(engine::Runtime& rt, int screenWidth, int screenHeight, bool w
     registerHudTypes(rt.types());
     registerServiceTypes(rt.types());
     installServices(rt, windowed);
+    registerRewardTypes(rt.types());
+    installRewardServices(rt);
     registerMapTypes(rt.types());
 }
 

@@ -826,9 +826,12 @@ def map_scene(name, testtrack, places):
 
 
 def with_pause_menu(scene_data):
-    """Every driving scene has the pause screen (continue, settings, back to the menu)."""
+    """Every driving scene has the pause screen (continue, settings, back to the menu) and the cockpit tools."""
     if not any(o.get("name") == "Pausa" for o in scene_data["objects"]):
         scene_data["objects"].append({"name": "Pausa", "template": "pause_menu"})
+    # The mirror and seat adjustment screens of the player's vehicle.
+    if not any(o.get("name") == "AjusteCabine" for o in scene_data["objects"]):
+        scene_data["objects"].append({"name": "AjusteCabine", "template": "cockpit_tools"})
     return scene_data
 
 

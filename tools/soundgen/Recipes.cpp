@@ -544,6 +544,33 @@ Buffer siren() {
     return x;
 }
 
+// The prize wheel's pointer clicking over a peg.
+Buffer wheelTick() {
+    Buffer x = silence(0.05);
+    addAt(x, click(3400.0f, 0.003, 61), 0, 1.0f);
+    normalize(x, 0.5f);
+    return x;
+}
+
+// A win: three rising bell tones and the chord they make, ringing out.
+Buffer prizeWin() {
+    Buffer x = silence(1.6);
+    const double notes[3] = {523.25, 659.25, 783.99};
+    for (int k = 0; k < 3; ++k) {
+        const double start = 0.11 * k;
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double t = seconds(i) - start;
+            if (t < 0) continue;
+            const double envelope = std::min(1.0, t / 0.004) * std::exp(-t / 0.45);
+            x[i] += static_cast<float>(
+                envelope * (std::sin(kTwoPi * notes[k] * t) + 0.35 * std::sin(kTwoPi * 2.0 * notes[k] * t)));
+        }
+    }
+    fadeEdges(x, 0.002, 0.2);
+    normalize(x, 0.7f);
+    return x;
+}
+
 Buffer silent() {
     return silence(0.5);
 }
@@ -580,6 +607,8 @@ const std::vector<ClipRecipe>& clipRecipes() {
         {"night_ambience", true, false, nightAmbience},
         {"fuel_pump", true, false, fuelPump},
         {"siren", false, false, siren},
+        {"wheel_tick", false, false, wheelTick},
+        {"prize_win", false, false, prizeWin},
         {"silence", true, true, silent},
     };
     return recipes;

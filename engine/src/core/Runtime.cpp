@@ -76,6 +76,16 @@ RV_DESCRIBE(TimeStatics) {
         "frameCount", [](const TimeStatics&) { return Time::frameCount(); }, [](TimeStatics&, int) {});
 }
 TimeStatics g_timeStatics;
+
+// The scene in force as a static record ("static:Scene.name"), so a run that moves between scenes can
+// tell where it is.
+struct SceneStatics {};
+RV_DESCRIBE(SceneStatics) {
+    b.property(
+        "name", [](const SceneStatics&) { return Runtime::current().activeSceneName(); },
+        [](SceneStatics&, const std::string&) {});
+}
+SceneStatics g_sceneStatics;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -85,6 +95,7 @@ Runtime::Runtime(Options options) : options_(std::move(options)), random_(option
     g_current = this;
     time_.fixedDeltaTime = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime : 0.02f;
     types_.registerStatic("Time", &g_timeStatics);
+    types_.registerStatic("Scene", &g_sceneStatics);
 }
 
 Runtime::~Runtime() {

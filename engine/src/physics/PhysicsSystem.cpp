@@ -5,6 +5,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/sim/Body.h"
@@ -22,6 +23,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
     r.registerComponent<WheelCollider>("WheelCollider");
     r.registerComponent<Terrain>("Terrain");
     r.registerComponent<ConfigurableJoint>("ConfigurableJoint");
+    r.registerComponent<Rigidbody2D>("Rigidbody2D");
     const_cast<TypeInfo&>(typeOf<Collider>()).name = "Collider";
 }
 
@@ -55,6 +57,17 @@ void PhysicsSystem::remove(ConfigurableJoint* j) {
     joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
 }
 
+sim::PhysicsWorld2D& PhysicsSystem::world2D() {
+    if (!world2D_) world2D_ = std::make_unique<sim::PhysicsWorld2D>();
+    return *world2D_;
+}
+void PhysicsSystem::add(Rigidbody2D* b) {
+    if (std::find(bodies2D_.begin(), bodies2D_.end(), b) == bodies2D_.end()) bodies2D_.push_back(b);
+}
+void PhysicsSystem::remove(Rigidbody2D* b) {
+    bodies2D_.erase(std::remove(bodies2D_.begin(), bodies2D_.end(), b), bodies2D_.end());
+}
+
 void PhysicsSystem::reattachBelow(Rigidbody* b) {
     for (Collider* c : colliders_)
         if (c->transform().IsChildOf(&b->transform())) c->reattach();
@@ -69,6 +82,11 @@ void PhysicsSystem::onPhysicsStep(float dt) {
     for (ConfigurableJoint* j : joints_) j->pushToSim();
     world_.step(dt);
     for (Rigidbody* b : bodies_) b->writeToTransform();
+    if (world2D_ && !bodies2D_.empty()) {
+        for (Rigidbody2D* b : bodies2D_) b->pushSettings();
+        world2D_->step(dt);
+        for (Rigidbody2D* b : bodies2D_) b->writeToTransform();
+    }
     deliver();
 }
 

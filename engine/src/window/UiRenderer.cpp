@@ -202,7 +202,10 @@ void UiRenderer::drawPicture(GameObject& o, const WidgetBox& box, ImDrawList& li
     if (image && image->enabled()) {
         Color col = box.tint(image->color);
         float amount = std::clamp(image->fillAmount(), 0.0f, 1.0f);
-        if (image->imageType != ImageType::Filled || amount >= 1.0f)
+        const bool round = image->sprite == "Knob";
+        if (round && (image->imageType != ImageType::Filled || amount >= 1.0f))
+            drawRoundFill(box, col, 0.0f, 1.0f, 1.0f, list);
+        else if (image->imageType != ImageType::Filled || amount >= 1.0f)
             list.AddQuadFilled(iv(box.tl), iv(box.tr), iv(box.br), iv(box.bl), toU32(col));
         else if (amount > 0.0f)
             drawPartFill(*image, box, col, list);
@@ -230,6 +233,24 @@ void UiRenderer::drawPartFill(const Image& image, const WidgetBox& box, const Co
     list.AddQuadFilled(iv(box.at(a)), iv(box.at(b)), iv(box.at(d)), iv(box.at(e)), toU32(colour));
 }
 
+void UiRenderer::drawRoundFill(const WidgetBox& box, const Color& colour, float start, float dir,
+                               float amount, ImDrawList& list) {
+    const int segments = std::max(3, static_cast<int>(96 * amount));
+    const ImU32 u = toU32(colour);
+    const ImDrawListFlags saved = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the wedges
+    const Vector2 centre = box.at({0.5f, 0.5f});
+    auto rim = [&](float a) { return box.at({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}); };
+    Vector2 prev = rim(start);
+    for (int i = 1; i <= segments; ++i) {
+        const Vector2 next =
+            rim(start + dir * 2 * kPi * amount * static_cast<float>(i) / static_cast<float>(segments));
+        list.AddTriangleFilled(iv(centre), iv(prev), iv(next), u);
+        prev = next;
+    }
+    list.Flags = saved;
+}
+
 void UiRenderer::drawRadialFill(const Image& image, const WidgetBox& box, const Color& colour,
                                 ImDrawList& list) {
     // Radial fills sweep about a corner (90°), an edge's middle (180°) or the centre (360°).
@@ -239,6 +260,7 @@ void UiRenderer::drawRadialFill(const Image& image, const WidgetBox& box, const 
     int origin = ((image.fillOrigin % 4) + 4) % 4;
     if (image.fillMethod == FillMethod::Radial360) {
         start = -kPi / 2 + static_cast<float>(origin) * kPi / 2;  // bottom, right, top, left
+        if (image.sprite == "Knob") return drawRoundFill(box, colour, start, dir, amount, list);
     } else {
         const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         const Vector2 edges[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};

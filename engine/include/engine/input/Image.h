@@ -1,5 +1,5 @@
-// A picture widget: a sprite by name (empty: a plain rectangle in its colour), drawn whole or filled part
-// way (fuel bars, the prize wheel's progress) by `fillAmount` along `fillMethod`.
+// A picture widget: a sprite by name (empty: a plain rectangle in its colour; "Knob": a disc), drawn whole or
+// filled part way (fuel bars, the prize wheel's progress) by `fillAmount` along `fillMethod`.
 #pragma once
 
 #include <string>

@@ -6,14 +6,18 @@
 
 #include <vector>
 
+#include <memory>
 #include "engine/core/Runtime.h"
+
 #include "engine/physics/sim/PhysicsWorld.h"
+#include "engine/physics/sim/PhysicsWorld2D.h"
 
 namespace engine {
 
 class Rigidbody;
 class Collider;
 class ConfigurableJoint;
+class Rigidbody2D;
 
 class PhysicsSystem : public System {
   public:
@@ -22,6 +26,8 @@ class PhysicsSystem : public System {
     static PhysicsSystem& of(Runtime& rt);
 
     sim::PhysicsWorld& world() { return world_; }
+    // The flat world of 2D bodies, stepped after the 3D one; made when the first 2D body needs it.
+    sim::PhysicsWorld2D& world2D();
     void onPhysicsStep(float dt) override;
     void onSceneUnloaded() override {}
 
@@ -30,6 +36,8 @@ class PhysicsSystem : public System {
     void add(Collider* c);
     void remove(Collider* c);
     void add(ConfigurableJoint* j);
+    void add(Rigidbody2D* b);
+    void remove(Rigidbody2D* b);
     void remove(ConfigurableJoint* j);
     // Colliders below `b` re-decide which body they belong to.
     void reattachBelow(Rigidbody* b);
@@ -41,6 +49,8 @@ class PhysicsSystem : public System {
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<ConfigurableJoint*> joints_;
+    std::unique_ptr<sim::PhysicsWorld2D> world2D_;
+    std::vector<Rigidbody2D*> bodies2D_;
 };
 
 // Registers the physics component types.

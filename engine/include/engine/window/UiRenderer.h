@@ -63,6 +63,10 @@ class UiRenderer {
     void drawPicture(GameObject& object, const WidgetBox& box, ImDrawList& list);
     void drawPartFill(const Image& image, const WidgetBox& box, const Color& colour, ImDrawList& list);
     void drawRadialFill(const Image& image, const WidgetBox& box, const Color& colour, ImDrawList& list);
+    // The disc inscribed in the box, or the slice of it from angle `start` turning `dir` (1 anticlockwise,
+    // -1 clockwise) over `amount` of a full turn.
+    void drawRoundFill(const WidgetBox& box, const Color& colour, float start, float dir, float amount,
+                       ImDrawList& list);
     void drawSliderTrack(const Slider& slider, const WidgetBox& box, ImDrawList& list);
     void drawToggleBox(const Toggle& toggle, const WidgetBox& box, ImDrawList& list);
     void drawDropdownCaption(const Dropdown& dropdown, const WidgetBox& box, ImDrawList& list);
