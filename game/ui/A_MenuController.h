@@ -5,6 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/input/Button.h"
+#include "engine/render/Light.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/Shader.h"
 
 namespace game {
 
@@ -32,6 +35,43 @@ class A_MenuController : public engine::Component {
     engine::Button* AtivaFPSDesativaKM = nullptr;
 
     // ---- graphics presets (settings panel) ----
+    // A light of the map, off on the two lowest presets.
+    engine::Light* LuzMapa = nullptr;
+    // "Mobile/Diffuse" and "Standard", looked up when created: the wet roads lose their reflections on the
+    // three lowest presets.
+    const engine::Shader* shaderDiffuse = nullptr;
+    const engine::Shader* shaderRefletivo = nullptr;
+    engine::MaterialAsset* PistasMolhada1 = nullptr;
+    engine::MaterialAsset* PistasMolhada2 = nullptr;
+    engine::MaterialAsset* PistasMolhada3 = nullptr;
+    engine::MaterialAsset* PistasMolhada4 = nullptr;
+    engine::MaterialAsset* PistasMolhada5 = nullptr;
+    engine::MaterialAsset* PistasMolhada6 = nullptr;
+    engine::MaterialAsset* PistasMolhada7 = nullptr;
+    engine::MaterialAsset* PistasMolhada8 = nullptr;
+    engine::MaterialAsset* PistasMolhada9 = nullptr;
+    engine::MaterialAsset* PistasMolhada10 = nullptr;
+    engine::MaterialAsset* PistasMolhada11 = nullptr;
+    engine::MaterialAsset* PistasMolhada12 = nullptr;
+    engine::MaterialAsset* PistasMolhada13 = nullptr;
+    engine::MaterialAsset* PistasMolhada14 = nullptr;
+    engine::MaterialAsset* PistasMolhada15 = nullptr;
+    // Water spray, hidden on the three lowest presets.
+    engine::GameObject* ParticulaAgua = nullptr;
+    engine::GameObject* WheelWater1 = nullptr;
+    engine::GameObject* WheelWater2 = nullptr;
+    engine::GameObject* WheelWater3 = nullptr;
+    engine::GameObject* WheelWater4 = nullptr;
+    engine::GameObject* WheelWater5 = nullptr;
+    engine::GameObject* WheelWater6 = nullptr;
+
+    // Quality levels 0, 1, 2, 3, 5 and 6 with their scene effects.
+    void VeryLow();
+    void Low();
+    void Medium();
+    void High();
+    void Ultra();
+    void VeryUltra();
 
     // The speed layout, the status layout and the map layout.
     void DesativarGPS();
@@ -42,10 +82,13 @@ class A_MenuController : public engine::Component {
     // The frame rate shown, averaged over half a second of real time.
     float framesPerSecond() const { return shownFps_; }
 
+    void onCreate() override;
     void onStart() override;
     void onFrame() override;
 
   private:
+    // Chooses the quality level and switches the map light, the wet-road shader and the water spray.
+    void applyPreset(int level);
     float fpsTime_ = 0.0f;
     int fpsFrames_ = 0;
     float shownFps_ = 0.0f;
@@ -74,6 +117,35 @@ RV_DESCRIBE(A_MenuController) {
     RV_OP(DesativarKM);
     RV_OP(DesativarFPS);
     RV_OP(Configuracao);
+    RV_FIELD(LuzMapa);
+    RV_FIELD(PistasMolhada1);
+    RV_FIELD(PistasMolhada2);
+    RV_FIELD(PistasMolhada3);
+    RV_FIELD(PistasMolhada4);
+    RV_FIELD(PistasMolhada5);
+    RV_FIELD(PistasMolhada6);
+    RV_FIELD(PistasMolhada7);
+    RV_FIELD(PistasMolhada8);
+    RV_FIELD(PistasMolhada9);
+    RV_FIELD(PistasMolhada10);
+    RV_FIELD(PistasMolhada11);
+    RV_FIELD(PistasMolhada12);
+    RV_FIELD(PistasMolhada13);
+    RV_FIELD(PistasMolhada14);
+    RV_FIELD(PistasMolhada15);
+    RV_FIELD(ParticulaAgua);
+    RV_FIELD(WheelWater1);
+    RV_FIELD(WheelWater2);
+    RV_FIELD(WheelWater3);
+    RV_FIELD(WheelWater4);
+    RV_FIELD(WheelWater5);
+    RV_FIELD(WheelWater6);
+    RV_OP(VeryLow);
+    RV_OP(Low);
+    RV_OP(Medium);
+    RV_OP(High);
+    RV_OP(Ultra);
+    RV_OP(VeryUltra);
 }
 
 }  // namespace game
