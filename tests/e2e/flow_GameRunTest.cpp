@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "RunnerSupport.h"
@@ -11,9 +12,11 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<json> telemetry(const std::string& out) {
+// Telemetry goes to a file: what the game logs on the way (a --set that only the menu scene can take) shares
+// the runner's output with it.
+std::vector<json> telemetry(const std::filesystem::path& file) {
     std::vector<json> lines;
-    std::istringstream in(out);
+    std::ifstream in(file);
     std::string line;
     while (std::getline(in, line))
         if (!line.empty() && line[0] == '{') lines.push_back(json::parse(line));
@@ -38,7 +41,7 @@ double firstTime(const std::vector<json>& lines, const std::string& key, const j
 const std::string kWatch =
     " --watch static:Scene.name,static:QualitySettings.level,static:QualitySettings.shadows,"
     "static:Time.timeScale,Canvas/Menu/NomeMotorista:Text.text,"
-    "Canvas/Menu/TelaTitulo:GameObject.activeSelf --telemetry -";
+    "Canvas/Menu/TelaTitulo:GameObject.activeSelf --telemetry ";
 
 // The whole way from a fresh store: the profile, the title, the dealership, a drive, the pause screen's
 // settings, back to the menu and out; then the next start opens the title with the stored profile and
@@ -51,9 +54,9 @@ TEST(GameFlow, FromAFreshStoreThroughADriveAndBackAndTheNextStartRemembers) {
     auto r = e2e::run("--headless --scene Menu --seconds 40 --prefs " + dir.string() + " --input " + script +
                       " --set static:Reachability.force=Offline"
                       " --set SelectionCar/Tela/Garagem/Comecar0:IniciarVeiculo.Cena=\"KombiTeste\"" +
-                      kWatch);
+                      kWatch + (dir / "run.jsonl").string());
     ASSERT_EQ(r.code, 0) << r.out;
-    auto lines = telemetry(r.out);
+    auto lines = telemetry(dir / "run.jsonl");
     ASSERT_FALSE(lines.empty()) << r.out;
     EXPECT_EQ(at(lines, 0.05, "Canvas/Menu/TelaTitulo:GameObject.activeSelf"), false);  // the profile first
     EXPECT_EQ(at(lines, 0.95, "Canvas/Menu/TelaTitulo:GameObject.activeSelf"), true);
@@ -78,9 +81,10 @@ TEST(GameFlow, FromAFreshStoreThroughADriveAndBackAndTheNextStartRemembers) {
         EXPECT_LT(store->getFloat("CombustivelVan"), 79.95f);
     }
 
-    r = e2e::run("--headless --scene Menu --frames 2 --prefs " + dir.string() + kWatch);
+    r = e2e::run("--headless --scene Menu --frames 2 --prefs " + dir.string() + kWatch +
+                 (dir / "again.jsonl").string());
     ASSERT_EQ(r.code, 0) << r.out;
-    lines = telemetry(r.out);
+    lines = telemetry(dir / "again.jsonl");
     ASSERT_EQ(lines.size(), 2u) << r.out;
     EXPECT_EQ(lines.back()["values"]["static:QualitySettings.level"], 5);
     EXPECT_EQ(lines.back()["values"]["static:QualitySettings.shadows"], "Disable");
