@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/economy/DataGame.h"
+#include "game/presentation/VehicleSkidMarks.h"
 
 namespace game {
 
@@ -57,9 +58,13 @@ void FerryCrossing::Partir() {
     riders_.clear();
     const engine::Quaternion toDeck = transform().rotation().inverse();
     for (RodoVehicleController* v : runtime().FindObjectsOfType<RodoVehicleController>())
-        if (onDeck(v->transform().position()))
+        if (onDeck(v->transform().position())) {
+            // A braked truck carried at the ferry's speed reads as skidding; it leaves no marks aboard.
+            auto* marks = v->GetComponent<VehicleSkidMarks>();
             riders_.push_back({v, toDeck * (v->transform().position() - transform().position()),
-                               toDeck * v->transform().rotation()});
+                               toDeck * v->transform().rotation(), marks && marks->enabled()});
+            if (marks) marks->setEnabled(false);
+        }
     DataGame::Result -= tarifa;
     planPath();
     moving_ = true;
@@ -99,8 +104,12 @@ void FerryCrossing::onPhysicsStep() {
     if (++leg_ < legs_.size()) return;
     moving_ = false;
     atDestination_ = !atDestination_;
-    for (Rider& r : riders_)
-        if (runtime().isAlive(r.vehicle->gameObject())) r.vehicle->handBrakeTrue = false;
+    for (Rider& r : riders_) {
+        if (!runtime().isAlive(r.vehicle->gameObject())) continue;
+        r.vehicle->handBrakeTrue = false;
+        if (auto* marks = r.vehicle->GetComponent<VehicleSkidMarks>(); marks && r.marked)
+            marks->setEnabled(true);
+    }
     riders_.clear();
     dock();
     onChegada.Invoke(*this, "onChegada");

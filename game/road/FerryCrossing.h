@@ -76,6 +76,7 @@ class FerryCrossing : public engine::Component {
         RodoVehicleController* vehicle;
         engine::Vector3 position;  // on the deck, in the deck's frame
         engine::Quaternion rotation;
+        bool marked;  // its tyre marks were on when it boarded
     };
     std::vector<Rider> riders_;
 };

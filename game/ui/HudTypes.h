@@ -1,4 +1,5 @@
-// Registers the driving HUD's components: the vehicle functions panel and the top layouts.
+// Registers the driving HUD's components: the vehicle functions panel, the top layouts and the
+// free-look camera.
 #pragma once
 
 #include "engine/core/TypeRegistry.h"

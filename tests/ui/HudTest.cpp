@@ -277,6 +277,41 @@ TEST_F(HudTest, HideAndShowHudDisableTheControlsAndColourThePedals) {
     EXPECT_FLOAT_EQ(object("HUD/Acelerador").GetComponent<engine::Image>()->color.a, 0.8f);
 }
 
+TEST_F(HudTest, FreeLookSwitchesToTheOrbitCameraAndBack) {
+    Json look =
+        Json{{"name", "Livre"},
+             {"active", false},
+             {"components",
+              Json::array({{{"type", "Camera"}}, {{"type", "FreeLookCamera"}, {"target", "/Truck"}}})}};
+    Json arrows = widget(
+        "Setas", {}, Json::array({button("CamLivre"), button("LogoVolta", false), button("Cima", false)}));
+    loadHud(Json::array({look, arrows}), {{"CameraLivre", "/Livre"},
+                                          {"CamLivre", "/Setas/CamLivre"},
+                                          {"LogoVolta", "/Setas/LogoVolta"},
+                                          {"Cima", "/Setas/Cima"}});
+    click("Setas/CamLivre");
+    EXPECT_TRUE(shown("Livre"));
+    EXPECT_TRUE(shown("Setas/Cima"));
+    EXPECT_TRUE(shown("Setas/LogoVolta"));
+    EXPECT_FALSE(shown("Setas/CamLivre"));
+    EXPECT_FALSE(shown("HUD/Guincho"));  // the function set makes way for the arrows
+    EXPECT_FALSE(object("HUD/StartEngine").GetComponent<engine::Image>()->enabled());
+    frames(1);
+    // Behind the truck at its distance, looking at it.
+    const engine::Vector3 truckAt = object("Truck").transform().position();
+    engine::Transform& cam = object("Livre").transform();
+    EXPECT_NEAR((cam.position() - (truckAt + engine::Vector3{0, 2, 0})).magnitude(), 14.0f, 0.05f);
+    EXPECT_LT(cam.position().z, truckAt.z);
+    EXPECT_GT(engine::Vector3::Dot(cam.forward(), truckAt - cam.position()), 0.0f);
+
+    click("Setas/LogoVolta");
+    EXPECT_FALSE(shown("Livre"));
+    EXPECT_FALSE(shown("Setas/Cima"));
+    EXPECT_TRUE(shown("Setas/CamLivre"));
+    EXPECT_TRUE(shown("HUD/Guincho"));
+    EXPECT_TRUE(object("HUD/StartEngine").GetComponent<engine::Image>()->enabled());
+}
+
 TEST_F(HudTest, TowingChargesPutsTheTruckAtTheGarageAtRestAndTurnsTheTrailers) {
     loadHud();
     DataGame::Result = 1000;

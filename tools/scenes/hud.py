@@ -78,11 +78,11 @@ def functions_panel():
     kids = [button(n, t, cell(i % 2, i // 2)) for i, (n, t) in enumerate(cells)]
     kids.append(button("Ativa", "Mostrar HUD", cell(0, 4), active=False))
     # Free look: the arrows and the way back take the panel's place while the camera is free.
-    arrows = [("Cima", "▲", 0.5, 0.78), ("Baixo", "▼", 0.5, 0.22), ("Esquerda", "◀", 0.2, 0.5),
-              ("Direita", "▶", 0.8, 0.5)]
+    arrows = [("Cima", "▲", 0.5, 0.86), ("Baixo", "▼", 0.5, 0.3), ("Esquerda", "◀", 0.2, 0.58),
+              ("Direita", "▶", 0.8, 0.58)]
     for n, t, x, y in arrows:
         kids.append(button(n, t, rect((x, y), (x, y), (64, 56)), active=False, size=24))
-    kids.append(button("LogoVolta", "Voltar", rect((0.5, 0.5), (0.5, 0.5), (96, 44)), active=False))
+    kids.append(button("LogoVolta", "Voltar", rect((0.5, 0.58), (0.5, 0.58), (80, 44)), active=False))
     kids.append(button("OcultaSetas", "Ocultar setas", rect((0.5, 0), (0.5, 0), (160, 36), (0, 20)),
                        active=False, size=15))
     kids.append(button("AtivaSetas", "Mostrar setas", rect((0.5, 0), (0.5, 0), (160, 36), (0, 20)),
@@ -156,7 +156,7 @@ def screens():
     tempo_buttons = [button(n, t, rect((0.03 + i * 0.24, 0.3), (0.03 + (i + 1) * 0.24, 0.58), (-10, 0)), size=18)
                      for i, (n, t) in enumerate(weather)]
     tempo_buttons.append(button("Fecha", "Fechar", rect((0.5, 0.08), (0.5, 0.08), (160, 44), (0, 22))))
-    tempo = screen("Tempo", "Clima", "", tempo_buttons, (760, 240))
+    tempo = screen("Tempo", "Clima", "", tempo_buttons, (840, 240))
     guincho = screen("TelaGuincho", "Chamar o guincho?",
                      "O caminhão será levado à garagem. Custo: R$ 1.500",
                      [button("Guinchar", "Guinchar", rect((0.3, 0.08), (0.3, 0.08), (180, 48), (0, 24))),
@@ -224,6 +224,7 @@ def funcoes(extra):
     f["Caminhão"] = "/Truck"
     f["MotoristaTruck"] = "/Player"
     f["TempoCarregamento"] = 3.0
+    f["CameraLivre"] = "/CameraLivre"
     f.update(extra)
     return f
 
@@ -247,6 +248,14 @@ def patch(path, extra, hud_set):
     if hud_set:
         entry["set"] = hud_set
     objs.append(entry)
+    # The free-look camera: above the vehicle's cameras (depth 1), below the minimap (5).
+    objs[:] = [o for o in objs if o["name"] != "CameraLivre"]
+    arrows = {"up": "Cima", "down": "Baixo", "left": "Esquerda", "right": "Direita"}
+    look = {"type": "FreeLookCamera", "target": "/Truck"}
+    look.update({k: "/HUD/Funcoes/" + v for k, v in arrows.items()})
+    objs.append({"name": "CameraLivre", "active": False,
+                 "components": [{"type": "Camera", "depth": 3, "farClipPlane": 2500, "clearFlags": "Skybox",
+                                 "cullingMask": -769}, look]})
     with open(path, "w", encoding="utf-8") as fh:
         json.dump(d, fh, ensure_ascii=False, indent=1)
         fh.write("\n")
