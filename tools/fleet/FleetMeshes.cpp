@@ -20,7 +20,7 @@ using engine::Vector3;
 using nlohmann::json;
 
 struct Part {
-    engine::PrimitiveType kind;
+    engine::PrimitiveType kind = engine::PrimitiveType::Cube;
     int slot = 0;
     Vector3 position, rotation, scale{1, 1, 1};
     int subdivisions = 1;
