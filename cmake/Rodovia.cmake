@@ -36,10 +36,16 @@ function(rodovia_pkg name module)
   endif()
 endfunction()
 
-# rodovia_library(NAME SOURCES ... DEPS ...): a static library of our own code.
+# rodovia_library(NAME SOURCES ... DEPS ...): a library of our own code. Static for the game (one binary to
+# ship); the test build makes them shared, so its many test and benchmark executables do not each carry a
+# sanitized copy of the whole engine and game (minutes of linking and gigabytes of disk per build).
 function(rodovia_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(RODOVIA_SHARED_LIBS)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_link_libraries(${name} PUBLIC rodovia_options ${ARG_DEPS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine/include ${PROJECT_SOURCE_DIR})
 endfunction()
