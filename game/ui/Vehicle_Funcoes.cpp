@@ -185,7 +185,9 @@ engine::Coroutine Vehicle_Funcoes::fuelWarning() {
 void Vehicle_Funcoes::wireButtons() {
     engine::Runtime* rt = &runtime();
     GameObject* self = gameObject();
-    auto wire = [rt, self, this](Button* b, void (Vehicle_Funcoes::*op)()) {
+    // `op` keeps the class it was declared in: the weather operations are members of the second base, and
+    // a call through a pointer converted to this class's members fails the sanitizer's type check.
+    auto wire = [rt, self, this](Button* b, auto op) {
         if (!b) return;
         b->onClick.AddListener([rt, self, this, op] {
             if (rt->isAlive(self) && !isDestroyed()) (this->*op)();
