@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import garage_scene  # noqa: E402  the garage's part of the driving scenes
+import hud  # noqa: E402  the driving HUD's wiring
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content")
@@ -372,9 +373,9 @@ def inline_bitrem(path, position, yaw):
             for k in ("connectedBody", "LuzFreio", "LuzPiscaDir", "LuzPiscaEsq", "CentroDaMassa", "Carreta"):
                 if isinstance(c.get(k), str):
                     c[k] = f"{path}/{c[k]}"
-            for k in ("Rodas", "Colisor"):
+            for k in ("Rodas", "Colisor", "sharedMaterials"):
                 if isinstance(c.get(k), list):
-                    c[k] = [f"{path}/{v}" for v in c[k]]
+                    c[k] = [f"{path}/{v}" if isinstance(v, str) else v for v in c[k]]
         for ch in o.get("children", []):
             fix(ch)
     fix(b)
@@ -825,6 +826,100 @@ def map_scene(name, testtrack, places):
     return {"description": desc, "objects": objs}
 
 
+# ---------------------------------------------------------------------------------------------------
+# What the career map's own scene (Mapa) has around its truck, taken from it so the two stay alike: the
+# HUD with the functions panel, the weather, towing, the ferry and the traffic. Mapa's paths to its
+# `/Truck` become paths to this scene's `/PlayerVehicle`; the truck's weather parts (wet windscreen,
+# wipers, roof light, spray) and collision counter are fitted to this scene's vehicle.
+
+def retarget(o, vehicle="PlayerVehicle"):
+    s = json.dumps(o, ensure_ascii=False)
+    s = s.replace('"/Truck"', f'"/{vehicle}"').replace('"/Truck/', f'"/{vehicle}/')
+    return json.loads(s)
+
+
+def windscreen(vehicle):
+    """The windscreen of a fleet vehicle's body mesh: centre, rake (degrees about x), width and height."""
+    model = template(child(template(vehicle), "Body")["template"])
+    mats = next(c for c in model["components"] if c["type"] == "MeshRenderer")["materials"]
+    glass = [i for i, m in enumerate(mats) if "Transparent" in m.get("shader", "")]
+    mesh_file = next(c for c in model["components"] if c["type"] == "MeshFilter")["meshFile"]
+    with open(os.path.join(ROOT, "content", "fleet", "meshes.json"), encoding="utf-8") as f:
+        parts = next(m for m in json.load(f)["meshes"] if m["file"] == mesh_file)["parts"]
+    # The widest pane facing forward, the frontmost of them.
+    panes = [p["t"] for p in parts if p["m"] in glass and p["t"][6] > 1.2 and p["t"][8] <= 0.06]
+    t = max(panes, key=lambda t: t[2])
+    return t[0:3], t[3], t[6], t[7]
+
+
+def collider_bounds(vehicle):
+    lo, hi = [1e9] * 3, [-1e9] * 3
+    for c in template(vehicle)["components"]:
+        if c["type"] == "BoxCollider":
+            ctr, size = c.get("center", [0, 0, 0]), c.get("size", [1, 1, 1])
+            for k in range(3):
+                lo[k] = min(lo[k], ctr[k] - size[k] / 2)
+                hi[k] = max(hi[k], ctr[k] + size[k] / 2)
+    return lo, hi
+
+
+def fit_weather_parts(clima, vehicle):
+    """Mapa's truck weather parts placed on `vehicle`: the wet glass just inside its windscreen, the wiper
+    arms on the glass's lower edge (as long as the pane allows), the roof light over the cab and the spray
+    behind the body."""
+    (x, y, z), rake, w, h = windscreen(vehicle)
+    lo, hi = collider_bounds(vehicle)
+    parts = {c["name"]: c for c in clima["children"]}
+    vidro = parts["VidroMolhado"]
+    vidro.update(position=[x, y, z - 0.04], rotation=[rake, 0, 0], scale=[w + 0.03, h + 0.04, 1])
+    wipers = parts["Limpadores"]
+    wipers.update(position=[x, y, z + 0.03], rotation=[rake, 0, 0])
+    length = round(min(0.36 * w, 0.95 * h), 3)
+    for arm, ax in (("BracoEsq", -0.42 * w), ("BracoDir", 0.045 * w)):
+        a = next(c for c in wipers["children"] if c["name"] == arm)
+        a["position"] = [round(ax, 3), round(-h / 2 + 0.04, 3), 0]
+        for blade in a.get("children", []):
+            blade["position"] = [0, length / 2, 0]
+            blade["scale"] = [blade["scale"][0], length, blade["scale"][2]]
+    parts["LuzExterna"]["position"] = [0, round(y + h / 2 + 0.6, 3), round(z - 1.2, 3)]
+    parts["ParticulaAgua"]["position"] = [0, 0.1, round(lo[2] + 0.1, 3)]
+    return clima
+
+
+def collision_counter(counter, vehicle):
+    lo, hi = collider_bounds(vehicle)
+    for c in counter["components"]:
+        if c["type"] == "BoxCollider":
+            c["center"] = [round((lo[k] + hi[k]) / 2, 3) for k in range(3)]
+            c["size"] = [round(hi[k] - lo[k] + 0.2, 3) for k in range(3)]
+    return counter
+
+
+def add_map_driving(scene_data, name):
+    with open(os.path.join(ROOT, "content", "scenes", "Mapa.json"), encoding="utf-8") as f:
+        mapa = {o["name"]: o for o in json.load(f)["objects"]}
+    objs = scene_data["objects"]
+    by_name = {o["name"]: o for o in objs}
+    truck = mapa["Truck"]
+    vehicle = by_name["PlayerVehicle"]
+    kids = {c.get("name"): c for c in truck.get("children", [])}
+    vehicle.setdefault("children", []).append(fit_weather_parts(retarget(copy.deepcopy(kids["Clima"])), VEHICLE[name]))
+    vehicle["children"].append(collision_counter(copy.deepcopy(kids["ContadorColisoes"]), VEHICLE[name]))
+    # The map's covered places stop this scene's rain on this vehicle's windscreen.
+    if "set" in mapa["Mapa"]:
+        by_name["Mapa"]["set"] = retarget(copy.deepcopy(mapa["Mapa"]["set"]))
+    for n in ("Tempo", "Trafego"):
+        objs.append(copy.deepcopy(mapa[n]))
+    funcoes = retarget(next(c for c in truck["components"] if c["type"] == "Vehicle_Funcoes"))
+    del funcoes["type"]
+    if VARIANTS[name][2]:  # a tow turns the job trailers with the truck
+        for k, t in enumerate(c for c in TRAILERS if c != "Refrigeração"):
+            funcoes[f"Carreta{k + 1}"] = f"/Carretas/{t}"
+    hud_set = {k: v for k, v in mapa["HUD"].get("set", {}).items() if k != "Funcoes/Pause:Button.onClick"}
+    hud.patch_scene(scene_data, funcoes, hud_set, vehicle="PlayerVehicle")
+    return scene_data
+
+
 def with_pause_menu(scene_data):
     """Every driving scene has the pause screen (continue, settings, back to the menu) and the cockpit tools."""
     if not any(o.get("name") == "Pausa" for o in scene_data["objects"]):
@@ -848,7 +943,7 @@ def main():
         with open(os.path.join(OUT, "scenes", name + ".json"), "w", encoding="utf-8") as f:
             data = garage_scene.add_workshop(garage_scene.add_to_map_scene(with_pause_menu(map_scene(name, tt, places)), places),
                                              places)
-            data = garage_scene.drop_dangling_map_links(data)
+            data = garage_scene.drop_dangling_map_links(add_map_driving(data, name))
             json.dump(data, f, ensure_ascii=False, indent=1)
             f.write("\n")
         # The same scene on the small freight ground: quick to load, for trying jobs and for the tests.

@@ -233,10 +233,18 @@ def patch(path, extra, hud_set):
     """Instances the template in a scene as `HUD` and puts `Vehicle_Funcoes` on its `Truck`."""
     with open(path, encoding="utf-8") as fh:
         d = json.load(fh)
+    patch_scene(d, extra, hud_set)
+    with open(path, "w", encoding="utf-8") as fh:
+        json.dump(d, fh, ensure_ascii=False, indent=1)
+        fh.write("\n")
+
+
+def patch_scene(d, extra, hud_set, vehicle="Truck"):
+    """The same on a scene's data, whose driven vehicle is the top-level object `vehicle`."""
     objs = d["objects"]
     objs[:] = [o for o in objs if o["name"] != "HUD"]
     for o in objs:
-        if o["name"] == "Truck":
+        if o["name"] == vehicle:
             comps = [c for c in o.get("components", []) if c["type"] != "Vehicle_Funcoes"]
             comps.append(funcoes(extra))
             o["components"] = comps
@@ -251,14 +259,11 @@ def patch(path, extra, hud_set):
     # The free-look camera: above the vehicle's cameras (depth 1), below the minimap (5).
     objs[:] = [o for o in objs if o["name"] != "CameraLivre"]
     arrows = {"up": "Cima", "down": "Baixo", "left": "Esquerda", "right": "Direita"}
-    look = {"type": "FreeLookCamera", "target": "/Truck"}
+    look = {"type": "FreeLookCamera", "target": "/" + vehicle}
     look.update({k: "/HUD/Funcoes/" + v for k, v in arrows.items()})
     objs.append({"name": "CameraLivre", "active": False,
                  "components": [{"type": "Camera", "depth": 3, "farClipPlane": 2500, "clearFlags": "Skybox",
                                  "cullingMask": -769}, look]})
-    with open(path, "w", encoding="utf-8") as fh:
-        json.dump(d, fh, ensure_ascii=False, indent=1)
-        fh.write("\n")
 
 
 # The weather menu's presets on the career map: its sky lights (/Sun by day, /Tempo's moon and overcast
