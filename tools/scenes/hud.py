@@ -19,8 +19,10 @@ PANEL = [0.06, 0.07, 0.09, 0.86]
 ACCENT = [0.95, 0.75, 0.1, 1]
 WHITE = [1, 1, 1, 1]
 
-# The minimap camera's viewport, shared with the top block so both line up at every window size.
-MAP_RECT = [0.77, 0.325, 0.21, 0.345]
+# The minimap camera's viewport, shared with the top block so both line up at every window size. It leaves
+# room below for the look stick of the joystick scheme and above (under the touch command rows) for the
+# orbit cameras' zoom buttons.
+MAP_RECT = [0.77, 0.34, 0.21, 0.335]
 
 
 def rect(amin, amax, size=(0, 0), pos=None):
@@ -100,7 +102,8 @@ def top_block():
     bar = lambda a, b: rect((x + w * a, bar_y0), (x + w * b, bar_y1), (-4, 0))
     kids = [
         # Map layout: the minimap (a camera of the scene) with the frame rate and the speed over it.
-        node("Rodape", rect((0, 1), (1, 1), (0, 30), (0, -15)), [{"type": "Image", "color": [0, 0, 0, 0.45]}],
+        node("Rodape", rect((0, 1), (1, 1), (0, 30), (0, -15)),
+             [{"type": "Image", "color": [0, 0, 0, 0.45], "raycastTarget": False}],
              [label("FPS: 60", 16, "MiddleLeft", name="FPS", rt=rect((0, 0), (0.5, 1), (-12, 0), (6, 0))),
               label("KM/H:  0", 16, "MiddleRight", name="KM2", rt=rect((0.5, 0), (1, 1), (-12, 0), (-6, 0)))]),
         # Speed layout.
@@ -277,6 +280,45 @@ MAPA_WEATHER = {
     "ParticulaAgua": "/Truck/Clima/ParticulaAgua"}
 
 
+def mapa_touch_layout(d):
+    """Moves the career map's own touch widgets clear of the HUD (positions in 1280×720 canvas units).
+
+    Left column, top down: both vehicle-switch buttons side by side, the scheme chooser stacked beside
+    the functions panel and above the steering wheel and joystick. Right: the orbit cameras' zoom buttons
+    between the command rows and the minimap's cycle bar, their look stick left of the minimap, the
+    joystick scheme's look stick below it.
+    """
+    def rt(o):
+        return next(c for c in o["components"] if c["type"] == "RectTransform")
+
+    def child(o, *names):
+        for n in names:
+            o = next(c for c in o["children"] if c["name"] == n)
+        return o
+
+    objs = {o["name"]: o for o in d["objects"]}
+    switch = child(objs["VehicleSwitch"], "Canvas", "Default")
+    for name, x in (("previousVehicle", 102), ("nextVehicle", 290)):
+        b = child(switch, name)
+        r = rt(b)
+        r["anchorMin"], r["anchorMax"] = [0, 1], [0, 1]
+        b["position"] = [x, -58, 0]
+    chooser = child(objs["SchemeChooser"], "Canvas")
+    for i, name in enumerate(("Setas", "Joystick", "Volante", "Inclinacao")):
+        r = rt(child(chooser, name))
+        y = round((604 - 52 * i) / 720, 4)
+        r["anchorMin"], r["anchorMax"] = [0.06, y], [0.06, y]
+    ui = "Canvas/Default/"
+    s = objs["MainControl"].setdefault("set", {})
+    for name, x in (("scrollUp", -62), ("scrollDown", -144)):
+        s[ui + name + ":RectTransform.sizeDelta"] = [72, 72]
+        s[ui + name + ":RectTransform.anchoredPosition"] = [x, -156]
+    s[ui + "RodoJoystickCamera:RectTransform.anchoredPosition"] = [-400, -15]
+    s[ui + "JoystickR:RectTransform.sizeDelta"] = [220, 220]
+    s[ui + "JoystickR:RectTransform.anchoredPosition"] = [-130, 120]
+    s[ui + "JoystickR/Knob:RectTransform.sizeDelta"] = [92, 92]
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "templates", "hud.json")
@@ -307,6 +349,7 @@ def main():
                     for comp in c["components"]:
                         if comp["type"] == "Camera":
                             comp["rect"] = MAP_RECT
+    mapa_touch_layout(d)
     with open(os.path.join(root, "content", "scenes", "Mapa.json"), "w", encoding="utf-8") as fh:
         json.dump(d, fh, ensure_ascii=False, indent=1)
         fh.write("\n")
