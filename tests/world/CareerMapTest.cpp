@@ -9,8 +9,12 @@
 #include <iterator>
 #include <map>
 
+#include "Geometry.h"
 #include "WorldBuilder.h"
 #include "WorldDesc.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Light.h"
+#include "game/registry/Registry.h"
 #include "game/world/GraphFile.h"
 #include "game/world/RoadGraph.h"
 #include "support/TempDir.h"
@@ -327,4 +331,56 @@ TEST_F(CareerMap, EachFerryCrossesToTheOtherLandingsBerthAndTheLandingsPutTheOth
     const float crossing = (find("BalsaCidade")->position - find("BalsaIlha")->position).magnitude();
     EXPECT_GT(crossing, 200.0f);
     EXPECT_LT(crossing, 600.0f);
+}
+
+TEST_F(CareerMap, AccidentScenesStandOnTheShouldersAndOnlyAFewAreThereOnAnyDrive) {
+    const Placed* group = find("Acidentes");
+    ASSERT_NE(group, nullptr);
+    const json& scenes = group->object->at("children");
+    ASSERT_GE(scenes.size(), 8u);
+    for (const json& s : scenes) {
+        SCOPED_TRACE(s.value("name", ""));
+        ASSERT_EQ(s["components"][0].value("type", ""), "Acidente");
+        EXPECT_EQ(s["components"][0].value("chanceDeAparecerEm100", -1), 10);
+        // Beside a road, clear of its lanes: the nearest centre line is a few metres away.
+        const engine::Vector2 at{s["position"][0].get<float>(), s["position"][2].get<float>()};
+        float nearest = 1e30f, edge = 0;
+        for (const worldgen::RoadDesc& r : desc.roads) {
+            const float d = worldgen::polylineDistance(at, r.points);
+            if (d < nearest) nearest = d, edge = r.halfWidth();
+        }
+        EXPECT_GT(nearest, edge + 2.0f);
+        EXPECT_LT(nearest, edge + 8.0f);
+    }
+    // Each drive keeps each scene with a chance of 11 in 100: over 40 drives some show, most do not.
+    const json scene = {{"objects", json::array({*group->object})}};
+    int kept = 0, drivesWithOne = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        engine::Runtime::Options o;
+        o.contentDir = RODOVIA_SOURCE_DIR "/content";
+        o.seed = seed;
+        engine::Runtime rt(o);
+        rt.log().echo = false;
+        game::registerGame(rt, 640, 360, false);
+        auto errors = rt.loadSceneFromJson(scene, "Acidentes", "acidentes.json");
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        rt.frame(1.0f / 60.0f);
+        int here = 0;
+        for (const json& s : scenes)
+            if (rt.findByPath("Acidentes/" + s.value("name", ""))) ++here;
+        // What stays is whole: the police car's light flashes.
+        for (const json& s : scenes) {
+            engine::GameObject* light =
+                rt.findByPath("Acidentes/" + s.value("name", "") + "/Viatura/Giroflex");
+            if (light) {
+                EXPECT_NE(light->GetComponent<engine::Light>(), nullptr);
+            }
+        }
+        kept += here;
+        drivesWithOne += here > 0;
+    }
+    const float share = static_cast<float>(kept) / static_cast<float>(40 * scenes.size());
+    EXPECT_GT(share, 0.05f);
+    EXPECT_LT(share, 0.2f);
+    EXPECT_GE(drivesWithOne, 20);
 }

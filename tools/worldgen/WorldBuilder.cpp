@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "Accidents.h"
 #include "Geometry.h"
 #include "Textures.h"
 #include "Weather.h"
@@ -965,6 +966,40 @@ json material(const std::string& name, const std::string& shader, const std::str
     return {{"name", name}, {"components", json::array({{{"type", "MaterialAsset"}, {"material", m}}})}};
 }
 
+// Accident scenes: on the right-hand shoulder of the highways and dirt roads, about every 2 km, on level
+// ground away from junctions, bridges, places and water.
+std::vector<AccidentSite> accidentSites(const WorldDesc& d, const std::vector<DenseRoad>& roads,
+                                        const std::vector<PlaceDesc>& places, const Field& f) {
+    std::vector<AccidentSite> sites;
+    for (const DenseRoad& r : roads) {
+        if (r.desc->kind == RoadKind::Street || r.pts.size() < 40) continue;
+        const float edge = r.desc->halfWidth();
+        double along = 0, next = 700;
+        for (size_t i = 12; i + 12 < r.pts.size(); ++i) {
+            along += (r.pts[i] - r.pts[i - 1]).magnitude();
+            if (along < next) continue;
+            bool clear = true;
+            for (size_t k = i - 12; k <= i + 12 && clear; ++k) clear = !r.junction[k] && !r.bridge[k];
+            const Vector2 dir = (r.pts[i + 1] - r.pts[i - 1]).normalized();
+            const Vector2 right{dir.y, -dir.x};
+            const Vector2 at = r.pts[i] + right * (edge + 4.0f);
+            for (const PlaceDesc& p : places)
+                if (clear && (p.center - at).magnitude() < p.size.magnitude() * 0.5f + 120.0f) clear = false;
+            if (clear && waterDistance(d, at) < 60.0f) clear = false;
+            const float ground = f.height(at.x, at.y);
+            for (float s : {-25.0f, 0.0f, 25.0f}) {
+                const Vector2 q = at + dir * s;
+                if (clear && std::fabs(f.height(q.x, q.y) - ground) > 1.2f) clear = false;
+            }
+            if (clear && std::fabs(ground - r.y[i]) > 0.8f) clear = false;
+            if (!clear) continue;
+            sites.push_back({r.desc->name, {at.x, ground, at.y}, yawOf(dir), edge + 4.0f});
+            next = along + 2200;
+        }
+    }
+    return sites;
+}
+
 }  // namespace
 
 BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
@@ -1555,6 +1590,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         addChild(root, dirt);
     }
     addChild(root, lugares);
+    addChild(root, accidentScenes(accidentSites(desc, roads, places, f)));
     addChild(root, nightLights(lampPosts, kTex));
     addChild(root, wetRoads(estradas));
     addChild(root, spawns);
