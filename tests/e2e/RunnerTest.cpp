@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include "RunnerSupport.h"
+#include "RunnerTelemetry.h"
 
 namespace {
 
-using nlohmann::json;
+using e2e::json;
 
 TEST(Runner, SameSeedAndInputGiveIdenticalTelemetry) {
     auto dir = e2e::tempDir("determinism");
@@ -47,53 +45,46 @@ TEST(Runner, TelemetryLinesCarryFrameTimeScaleAndWatchedValues) {
     EXPECT_EQ(n, 3);
 }
 
-// Objects made at start (the vehicle's sound sources) can be watched; a watch that never resolves is one
-// error, and the run stops with 2.
-TEST(Runner, WatchesResolveAfterStartAndAMissingOneIsReportedOnce) {
-    auto r = e2e::run(
-        "--headless --scene TestTrack --frames 5 --watch 'Truck/Sound of engine:AudioSource.pitch' "
-        "--telemetry -");
-    ASSERT_EQ(r.code, 0) << r.out;
-    std::istringstream lines(r.out);
-    std::string line;
-    int n = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("{")) continue;
-        ++n;
-        EXPECT_TRUE(json::parse(line)["values"]["Truck/Sound of engine:AudioSource.pitch"].is_number())
-            << line;
+// Objects made at start (the vehicle's sound sources) can be watched and set; a watch or a set whose
+// object never appears is one error, and the run stops with 2.
+TEST(Runner, WatchesAndSetsResolveAfterStartAndAMissingOneIsReportedOnce) {
+    const std::string engine = "Truck/Sound of engine:AudioSource.";
+    struct Case {
+        int frames;
+        std::string args;    // a run that resolves
+        std::string key;     // the watched value
+        json expected;       // null: any number
+        std::string bad;     // the same with an object that does not exist
+        std::string report;  // how the runner names it
+    } cases[] = {
+        {5, "--watch '" + engine + "pitch'", engine + "pitch", nullptr,
+         "--watch 'Truck/Nada:AudioSource.pitch' --telemetry -", "--watch Truck/Nada"},
+        {3, "--set '" + engine + "maxDistance=123' --watch '" + engine + "maxDistance'",
+         engine + "maxDistance", 123, "--set Truck/Nada:AudioSource.maxDistance=1",
+         "no object \"Truck/Nada\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string run = "--headless --scene TestTrack --frames " + std::to_string(c.frames) + " ";
+        auto r = e2e::run(run + c.args + " --telemetry -");
+        ASSERT_EQ(r.code, 0) << r.out;
+        auto lines = e2e::telemetry(r.out);
+        EXPECT_EQ(lines.size(), static_cast<size_t>(c.frames)) << r.out;
+        for (const json& l : lines) {
+            if (c.expected.is_null())
+                EXPECT_TRUE(l["values"][c.key].is_number()) << l;
+            else
+                EXPECT_EQ(l["values"][c.key], c.expected) << l;
+        }
+        r = e2e::run(run + c.bad);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(c.report), std::string::npos) << r.out;
+        std::istringstream err(r.out);
+        int mentions = 0;
+        for (std::string line; std::getline(err, line);)
+            mentions += line.find("Truck/Nada") != std::string::npos;
+        EXPECT_EQ(mentions, 1) << r.out;
     }
-    EXPECT_EQ(n, 5);
-    r = e2e::run(
-        "--headless --scene TestTrack --frames 5 --watch 'Truck/Nada:AudioSource.pitch' --telemetry -");
-    EXPECT_EQ(r.code, 2) << r.out;
-    size_t first = r.out.find("--watch Truck/Nada");
-    ASSERT_NE(first, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("--watch Truck/Nada", first + 1), std::string::npos) << r.out;
-}
-
-// --set reaches objects made at start too; one whose object never appears is one error, exit 2.
-TEST(Runner, SetsResolveAfterStartAndAMissingOneIsReportedOnce) {
-    auto r = e2e::run(
-        "--headless --scene TestTrack --frames 3 --set 'Truck/Sound of engine:AudioSource.maxDistance=123' "
-        "--watch 'Truck/Sound of engine:AudioSource.maxDistance' --telemetry -");
-    ASSERT_EQ(r.code, 0) << r.out;
-    std::istringstream lines(r.out);
-    std::string line;
-    int n = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("{")) continue;
-        ++n;
-        EXPECT_EQ(json::parse(line)["values"]["Truck/Sound of engine:AudioSource.maxDistance"], 123) << line;
-    }
-    EXPECT_EQ(n, 3);
-    r = e2e::run("--headless --scene TestTrack --frames 3 --set Truck/Nada:AudioSource.maxDistance=1");
-    EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_NE(r.out.find("no object \"Truck/Nada\""), std::string::npos) << r.out;
-    std::istringstream err(r.out);
-    int mentions = 0;
-    while (std::getline(err, line)) mentions += line.find("Truck/Nada") != std::string::npos;
-    EXPECT_EQ(mentions, 1) << r.out;
 }
 
 TEST(Runner, BadArgumentsAndDataExitWithTwoNamingTheProblem) {

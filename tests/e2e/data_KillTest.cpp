@@ -1,24 +1,18 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "RunnerSupport.h"
+#include "RunnerTelemetry.h"
 #include "engine/store/PrefStore.h"
 
 namespace {
 
-using nlohmann::json;
+using e2e::json;
 using Clock = std::chrono::steady_clock;
 
 struct Seen {
@@ -31,56 +25,16 @@ struct Seen {
 // SIGKILL. A telemetry line is written only after its frame was committed to the store, so the last
 // complete line is a floor for what the store must hold.
 Seen runAndKill(const std::vector<std::string>& args, std::chrono::microseconds lifetime) {
-    // Everything the child needs is prepared before fork: other lanes' threads may hold locks.
-    std::string exe = e2e::rodovia();
-    std::vector<char*> argv;
-    argv.push_back(exe.data());
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
     Seen seen;
-    std::string pending;
-    auto deadline = Clock::now() + lifetime;
-    bool killed = false;
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (!killed && left <= 0) {
-            kill(pid, SIGKILL);
-            killed = true;
-        }
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, killed ? 200 : static_cast<int>(std::max<long long>(left, 1))) <= 0) {
-            if (killed) break;
-            continue;
-        }
-        char buf[8192];
-        ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        pending.append(buf, static_cast<size_t>(n));
-        size_t end;
-        while ((end = pending.find('\n')) != std::string::npos) {
-            json line = json::parse(pending.substr(0, end), nullptr, false);
-            pending.erase(0, end + 1);
-            if (line.is_discarded()) continue;
+    e2e::runUntilKilled(
+        args,
+        [&](const json& line) {
             seen.balance = line["values"]["static:DataGame.Result"].get<double>();
             seen.collisions = line["values"]["Truck:DescontaColisão.Colisoes"].get<int>();
             ++seen.lines;
-        }
-    }
-    if (!killed) kill(pid, SIGKILL);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+            return true;
+        },
+        Clock::now() + lifetime);
     return seen;
 }
 

@@ -1,32 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <vector>
-
-#include "RunnerSupport.h"
+#include "RunnerTelemetry.h"
 #include "engine/store/PrefStore.h"
 
 namespace {
 
-using nlohmann::json;
-
-std::vector<json> telemetry(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] == '{') lines.push_back(json::parse(line));
-    return lines;
-}
-
-// The value of `key` in the last telemetry line at or before time `t`.
-json at(const std::vector<json>& lines, double t, const std::string& key) {
-    json v;
-    for (const json& l : lines)
-        if (l["t"].get<double>() <= t + 1e-9) v = l["values"][key];
-    return v;
-}
+using e2e::at;
+using e2e::json;
+using e2e::telemetry;
 
 const std::string kMenu = "Canvas/Menu/";
 const std::string kWatch =

@@ -1,43 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <vector>
-
-#include "RunnerSupport.h"
+#include "RunnerTelemetry.h"
 #include "engine/store/PrefStore.h"
 
 namespace {
 
-using nlohmann::json;
+using e2e::at;
+using e2e::firstTime;
+using e2e::telemetryFile;
 
 // Telemetry goes to a file: what the game logs on the way (a --set that only the menu scene can take) shares
 // the runner's output with it.
-std::vector<json> telemetry(const std::filesystem::path& file) {
-    std::vector<json> lines;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] == '{') lines.push_back(json::parse(line));
-    return lines;
-}
-
-// The value of `key` in the last telemetry line at or before time `t`.
-json at(const std::vector<json>& lines, double t, const std::string& key) {
-    json v;
-    for (const json& l : lines)
-        if (l["t"].get<double>() <= t + 1e-9) v = l["values"][key];
-    return v;
-}
-
-// The first time `key` reads `value`, or -1.
-double firstTime(const std::vector<json>& lines, const std::string& key, const json& value) {
-    for (const json& l : lines)
-        if (l["values"][key] == value) return l["t"].get<double>();
-    return -1;
-}
-
 const std::string kWatch =
     " --watch static:Scene.name,static:QualitySettings.level,static:QualitySettings.shadows,"
     "static:Time.timeScale,Canvas/Menu/NomeMotorista:Text.text,"
@@ -56,7 +29,7 @@ TEST(GameFlow, FromAFreshStoreThroughADriveAndBackAndTheNextStartRemembers) {
                       " --set SelectionCar/Tela/Garagem/Comecar0:IniciarVeiculo.Cena=\"KombiTeste\"" +
                       kWatch + (dir / "run.jsonl").string());
     ASSERT_EQ(r.code, 0) << r.out;
-    auto lines = telemetry(dir / "run.jsonl");
+    auto lines = telemetryFile(dir / "run.jsonl");
     ASSERT_FALSE(lines.empty()) << r.out;
     EXPECT_EQ(at(lines, 0.05, "Canvas/Menu/TelaTitulo:GameObject.activeSelf"), false);  // the profile first
     EXPECT_EQ(at(lines, 0.95, "Canvas/Menu/TelaTitulo:GameObject.activeSelf"), true);
@@ -84,7 +57,7 @@ TEST(GameFlow, FromAFreshStoreThroughADriveAndBackAndTheNextStartRemembers) {
     r = e2e::run("--headless --scene Menu --frames 2 --prefs " + dir.string() + kWatch +
                  (dir / "again.jsonl").string());
     ASSERT_EQ(r.code, 0) << r.out;
-    lines = telemetry(dir / "again.jsonl");
+    lines = telemetryFile(dir / "again.jsonl");
     ASSERT_EQ(lines.size(), 2u) << r.out;
     EXPECT_EQ(lines.back()["values"]["static:QualitySettings.level"], 5);
     EXPECT_EQ(lines.back()["values"]["static:QualitySettings.shadows"], "Disable");

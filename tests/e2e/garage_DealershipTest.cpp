@@ -1,39 +1,17 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "RunnerSupport.h"
+#include "RunnerTelemetry.h"
 #include "engine/store/PrefStore.h"
 
 namespace {
 
-using nlohmann::json;
-
-std::vector<json> telemetry(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] == '{') lines.push_back(json::parse(line));
-    return lines;
-}
-
-// The value of `key` in the last telemetry line at or before time `t`.
-json at(const std::vector<json>& lines, double t, const std::string& key) {
-    json v;
-    for (const json& l : lines)
-        if (l["t"].get<double>() <= t + 1e-9) v = l["values"][key];
-    return v;
-}
+using e2e::at;
+using e2e::json;
+using e2e::telemetry;
 
 void seedStore(const std::filesystem::path& dir, float balance) {
     auto store = engine::PrefStore::open((dir / engine::kPrefStoreFileName).string());
@@ -97,50 +75,28 @@ TEST(Dealership, StepBuyFailAndStartAnOwnedVehicleThroughScriptedInput) {
 // frame shows the lowered balance (or after `afterLines` more lines). A telemetry line is written only
 // after its frame was committed.
 json runUntilBoughtAndKill(const std::filesystem::path& dir, int afterLines) {
-    std::string exe = e2e::rodovia();
     std::string script = std::string(RODOVIA_SOURCE_DIR) + "/tests/e2e/garage_script.json";
-    std::vector<std::string> args = {exe,           "--headless", "--scene", "Menu",
-                                     "--frames",    "100000",     "--prefs", dir.string(),
-                                     "--input",     script,       "--watch", "static:DataGame.Result",
-                                     "--telemetry", "-"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    close(out[1]);
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "Menu",
+                                     "--frames",
+                                     "100000",
+                                     "--prefs",
+                                     dir.string(),
+                                     "--input",
+                                     script,
+                                     "--watch",
+                                     "static:DataGame.Result",
+                                     "--telemetry",
+                                     "-"};
     json last;
-    std::string pending;
     int countdown = -1;
-    while (countdown != 0) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 60000) <= 0) break;
-        char buf[4096];
-        ssize_t n = read(out[0], buf, sizeof buf);
-        if (n <= 0) break;
-        pending.append(buf, static_cast<size_t>(n));
-        size_t end;
-        while (countdown != 0 && (end = pending.find('\n')) != std::string::npos) {
-            json line = json::parse(pending.substr(0, end), nullptr, false);
-            pending.erase(0, end + 1);
-            if (line.is_discarded()) continue;
-            last = line;
-            if (countdown > 0) --countdown;
-            if (countdown < 0 && line["values"]["static:DataGame.Result"] == 55000.0) countdown = afterLines;
-        }
-    }
-    kill(pid, SIGKILL);
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    e2e::runUntilKilled(args, [&](const json& line) {
+        last = line;
+        if (countdown > 0) --countdown;
+        if (countdown < 0 && line["values"]["static:DataGame.Result"] == 55000.0) countdown = afterLines;
+        return countdown != 0;
+    });
     return last;
 }
 
