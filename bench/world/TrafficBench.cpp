@@ -2,90 +2,46 @@
 // cars around the player beside the same frame with no traffic (goal: at most 1.25 times it), and the
 // simulation cost per car — far cars (moved on their lane, no physics) and near cars (physics bodies) on
 // a ring road, each beside the same step with no cars, divided by the number of cars.
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "engine/core/Runtime.h"
-#include "engine/gl/GlContext.h"
-#include "engine/gl/RenderSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/traffic/TrafficManager.h"
-#include "game/registry/Registry.h"
+#include "support/GameSession.h"
 
 using namespace engine;
 
 namespace {
 
-bool smoke() {
-    return std::getenv("RODOVIA_SMOKE") != nullptr;
-}
-int width() {
-    return smoke() ? 320 : 1280;
-}
-int height() {
-    return smoke() ? 180 : 720;
-}
-
-GlContext* sharedContext() {
-    static GlContext* context = [] {
-        std::string error;
-        GlContextOptions g;
-        g.width = width();
-        g.height = height();
-        return GlContext::create(g, error).release();
-    }();
-    return context;
-}
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench_support::secondsPerIteration;
 
 // ---- the map's frame with and without traffic
 
 double quietFrame = 0;
 
 double mapFrame(benchmark::State& state, int cars) {
-    Runtime::Options o;
-    o.contentDir = RODOVIA_SOURCE_DIR "/content";
-    o.seed = 1;
-    auto rt = std::make_unique<Runtime>(o);
-    rt->log().echo = false;
-    game::registerGame(*rt, width(), height(), false);
-    GlContext* context = sharedContext();
-    if (!context) {
-        state.SkipWithError("no GL context");
+    bench_support::GameSession s("Mapa", true, [&](Runtime& rt) {
+        rt.addSceneOverride("Trafego:TrafficManager.carCount", cars);
+        rt.addSceneOverride("Trafego:TrafficManager.spawnRadius", 300.0f);
+    });
+    if (!s.ok) {
+        state.SkipWithError("no GL context or no Mapa scene");
         return 0;
     }
-    RenderSystem::install(*rt, width(), height()).attachContext(context);
-    rt->addSceneOverride("Trafego:TrafficManager.carCount", cars);
-    rt->addSceneOverride("Trafego:TrafficManager.spawnRadius", 300.0f);
-    if (!rt->loadSceneNow("Mapa").empty()) {
-        state.SkipWithError("no Mapa scene");
-        return 0;
-    }
-    auto* traffic = rt->findByPath("Trafego")->GetComponent<TrafficManager>();
+    auto* traffic = s.rt->findByPath("Trafego")->GetComponent<TrafficManager>();
     // Until the traffic is full (cars are added a few at a time out of sight).
-    for (int i = 0; i < (smoke() ? 5 : 1800) && (i < 120 || traffic->activeCars < cars); ++i)
-        rt->frame(1.0f / 60.0f), glFinish();
+    for (int i = 0; i < (bench_support::smoke() ? 5 : 1800) && (i < 120 || traffic->activeCars < cars); ++i)
+        s.frame();
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        rt->frame(1.0f / 60.0f);
-        glFinish();
-    }
-    const double per =
-        seconds(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    for (auto _ : state) s.frame();
+    const double per = secondsPerIteration(state, start);
     state.counters["cars"] = traffic->activeCars;
     state.counters["near"] = traffic->nearCars;
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    RenderSystem::install(*rt, width(), height()).attachContext(nullptr);
+    state.counters["fps"] = bench_support::rate(state);
     return per;
 }
 
@@ -159,7 +115,7 @@ double ringStep(benchmark::State& state, int cars, bool near) {
     Ring ring(cars, near);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) ring.step();
-    return seconds(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    return secondsPerIteration(state, start);
 }
 
 void BM_RingStep_NoCars(benchmark::State& state) {

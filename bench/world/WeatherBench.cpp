@@ -2,63 +2,32 @@
 // around the camera, lightning, the wet roads), night (lamp posts near the player lit, stars, the glow)
 // and rain at night, at 1280×720 on this machine's GL at the default quality. Each frame is the whole
 // game frame (simulation, particles, drawing). Reported as x_sun; the goal is at most 1.3 for each.
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <memory>
-#include <string>
 
-#include "engine/core/Runtime.h"
-#include "engine/gl/GlContext.h"
-#include "engine/gl/RenderSystem.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/render/RenderGlobals.h"
-#include "game/registry/Registry.h"
 #include "game/world/WeatherOperations.h"
+#include "support/GameSession.h"
 
 using namespace engine;
 
 namespace {
 
-bool smoke() {
-    return std::getenv("RODOVIA_SMOKE") != nullptr;
-}
-int width() {
-    return smoke() ? 320 : 1280;
-}
-int height() {
-    return smoke() ? 180 : 720;
-}
+using bench_support::GameSession;
 
-// Kept for the whole process: unloading the GL driver before exit would turn its internal allocations
-// into leak reports from a module the sanitizer can no longer name.
+// One map for all four presets, loaded once.
 struct Map {
-    GlContext* context = nullptr;
-    std::unique_ptr<Runtime> rt;
-    RenderSystem* system = nullptr;
+    GameSession session{"Mapa", true};
     game::WeatherOperations weather;
     bool ok = false;
 
     Map() {
-        std::string error;
-        GlContextOptions g;
-        g.width = width();
-        g.height = height();
-        context = GlContext::create(g, error).release();
-        if (!context) return;
-        Runtime::Options o;
-        o.contentDir = RODOVIA_SOURCE_DIR "/content";
-        o.seed = 1;
-        rt = std::make_unique<Runtime>(o);
-        rt->log().echo = false;
-        game::registerGame(*rt, width(), height(), false);
-        system = &RenderSystem::install(*rt, width(), height());
-        system->attachContext(context);
-        if (!rt->loadSceneNow("Mapa").empty()) return;
-        frame();
+        if (!session.ok) return;
+        Runtime& rt = *session.rt;
         // The presets the HUD's weather menu runs, on the scene's own weather objects.
-        auto obj = [&](const char* p) { return rt->findByPath(p); };
+        auto obj = [&](const char* p) { return rt.findByPath(p); };
         auto light = [&](const char* p) { return obj(p) ? obj(p)->GetComponent<Light>() : nullptr; };
         weather.Chuva = obj("/Tempo/Chuva");
         weather.VidroMolhado = obj("/Truck/Clima/VidroMolhado");
@@ -73,10 +42,7 @@ struct Map {
         weather.ParticulaAgua = obj("/Truck/Clima/ParticulaAgua");
         ok = weather.Chuva && weather.LuzesNoite && weather.LNoite && weather.PistaMolhada;
     }
-    void frame() {
-        rt->frame(1.0f / 60.0f);
-        glFinish();
-    }
+    void frame() { session.frame(); }
 };
 
 Map& map() {
@@ -96,11 +62,10 @@ double timeWeather(benchmark::State& state, game::WeatherOperations::Preset p) {
     for (int i = 0; i < 90; ++i) m.frame();  // the rain fills its disc, the lamps fade in
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) m.frame();
-    const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    if (const GlRenderer* r = m.system->renderer()) state.counters["drawCalls"] = r->stats().drawCalls;
+    const double per = bench_support::secondsPerIteration(state, start);
+    state.counters["fps"] = bench_support::rate(state);
+    if (const GlRenderer* r = m.session.render->renderer())
+        state.counters["drawCalls"] = r->stats().drawCalls;
     return per;
 }
 
