@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
@@ -19,6 +21,7 @@ struct Seen {
     double balance = -1;  // the last balance a completed frame reported
     int collisions = -1;
     int lines = 0;
+    double firstLine = -1;  // seconds from the start to the first line
 };
 
 // Starts the runner with `args`, reads its telemetry until `lifetime` has passed, then kills it with
@@ -26,9 +29,11 @@ struct Seen {
 // complete line is a floor for what the store must hold.
 Seen runAndKill(const std::vector<std::string>& args, std::chrono::microseconds lifetime) {
     Seen seen;
+    const auto start = Clock::now();
     e2e::runUntilKilled(
         args,
         [&](const json& line) {
+            if (seen.lines == 0) seen.firstLine = std::chrono::duration<double>(Clock::now() - start).count();
             seen.balance = line["values"]["static:DataGame.Result"].get<double>();
             seen.collisions = line["values"]["Truck:DescontaColisão.Colisoes"].get<int>();
             ++seen.lines;
@@ -65,11 +70,16 @@ void runLane(Lane& lane, const std::filesystem::path& dir, const std::string& sc
                                      "--telemetry",
                                      "-"};
     std::mt19937 random(seed);
-    // The runner needs about 0.15 s to start; most kills land while it plays frames.
-    std::uniform_int_distribution<int> lifetimeUs(60000, 450000);
+    // The runner needs about 0.15 s to start on an idle machine and far longer on a busy one: the kills
+    // are spread over its start and its first 0.3 s of frames, the start taken as this lane last saw it
+    // (a run killed before its first line shows the start is longer than that run lived).
+    double startup = 0.15;
     const auto path = (dir / engine::kPrefStoreFileName).string();
     while (lane.kills < maxKills && Clock::now() < until) {
-        Seen seen = runAndKill(args, std::chrono::microseconds(lifetimeUs(random)));
+        std::uniform_int_distribution<int> lifetimeUs(60000, static_cast<int>((startup + 0.3) * 1e6));
+        const int lifetime = lifetimeUs(random);
+        Seen seen = runAndKill(args, std::chrono::microseconds(lifetime));
+        startup = seen.lines > 0 ? seen.firstLine : std::max(startup, lifetime * 1e-6);
         ++lane.kills;
         lane.framesSeen += seen.lines;
         std::string after = " after kill " + std::to_string(lane.kills) + " in " + dir.string();
@@ -128,6 +138,7 @@ TEST(DataKill, BalanceAndCountersSurviveKillNineAtRandomMoments) {
         frames += lane.framesSeen;
     }
     EXPECT_GE(kills, 200);
+    std::printf("%d kills, %d frames seen\n", kills, frames);
     EXPECT_GT(frames, 0);
     std::filesystem::remove_all(dir);
 }
