@@ -10,9 +10,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Address.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Button.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Image.h"
+#include "engine/input/Input.h"
+#include "engine/input/RectTransform.h"
 #include "engine/input/Text.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
@@ -147,6 +151,62 @@ TEST_P(DrivingScenes, TheHudWeatherTowingAndTrafficAreThoseOfTheScenesOwnVehicle
 }
 
 INSTANTIATE_TEST_SUITE_P(Career, DrivingScenes, ::testing::ValuesIn(kScenes));
+
+// The freight screens and buttons of a scene against everything else drawn: the HUD, the touch controls,
+// the scheme buttons. Every drawn image that is a widget of its own (not a label or knob on another image)
+// counts.
+TEST(DrivingSceneLayout, FreightScreensAndButtonsClearTheHudAndTouchControlsInEveryScheme) {
+    const char* schemes[] = {"keyboard", "Setas", "Joystick", "SteeringWheel", "Acelerometro"};
+    const std::string freight[] = {"FreteUI/", "EngateUI/", "AjusteCabine/", "PatioUI/"};
+    for (const char* name : {"Caminhao", "Carreta"}) {
+        Scene s = load(name);
+        ASSERT_TRUE(s.vehicle);
+        s.frames(2);
+        // The start at the farm's gate: its prompt is up.
+        s.press("InicioUI/TelaSpawn/Caixa/FazCorvelo");
+        for (const char* scheme : schemes) {
+            SCOPED_TRACE(std::string(name) + " " + scheme);
+            if (std::string(scheme) != "keyboard") {
+                engine::Address a;
+                std::string why;
+                ASSERT_TRUE(engine::Address::parse(std::string("SchemeChooser:TipoInput.") + scheme, a, why));
+                engine::LoadContext ctx;
+                ASSERT_TRUE(a.call(*s.rt, engine::Json::array(), ctx));
+            }
+            s.frames(15);
+            ASSERT_TRUE(s.object("FreteUI/Canvas/FazendaCorvelo")->activeInHierarchy());
+            struct Widget {
+                std::string path;
+                engine::Rect r;
+                bool freight;
+            };
+            std::vector<Widget> ws;
+            for (engine::GameObject* o : engine::Input::instance()->eventSystem().drawOrder()) {
+                if (!o || !o->activeInHierarchy() || !o->GetComponent<engine::Image>()) continue;
+                engine::Transform* parent = o->transform().parent();
+                if (parent && parent->gameObject()->GetComponent<engine::Image>()) continue;
+                auto* rect = o->GetComponent<engine::RectTransform>();
+                if (!rect) continue;
+                const std::string path = o->path();
+                bool mine = false;
+                for (const std::string& f : freight) mine = mine || path.rfind(f, 0) == 0;
+                ws.push_back({path, rect->screenRect(), mine});
+            }
+            int freightWidgets = 0;
+            for (size_t i = 0; i < ws.size(); ++i) {
+                freightWidgets += ws[i].freight;
+                for (size_t j = i + 1; j < ws.size(); ++j) {
+                    if (!ws[i].freight && !ws[j].freight) continue;
+                    const engine::Rect &a = ws[i].r, &b = ws[j].r;
+                    EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                                 b.y < a.y + a.height)
+                        << ws[i].path << " overlaps " << ws[j].path;
+                }
+            }
+            EXPECT_GE(freightWidgets, 3) << "the balance, the prompt and the GPS button";
+        }
+    }
+}
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

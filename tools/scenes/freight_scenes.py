@@ -916,8 +916,135 @@ def add_map_driving(scene_data, name):
         for k, t in enumerate(c for c in TRAILERS if c != "Refrigeração"):
             funcoes[f"Carreta{k + 1}"] = f"/Carretas/{t}"
     hud_set = {k: v for k, v in mapa["HUD"].get("set", {}).items() if k != "Funcoes/Pause:Button.onClick"}
+    fit_cockpit_tools(scene_data, funcoes, hud_set)
     hud.patch_scene(scene_data, funcoes, hud_set, vehicle="PlayerVehicle")
+    return fit_freight_ui(scene_data)
+
+
+# Beside the HUD the freight screens keep to the middle of the screen, between the functions panel (left)
+# and the minimap (right), below the touch command rows and above the enter/exit button; the GPS list
+# opens from a button beside the minimap instead of lying over it.
+STAGE_X = 0.543
+
+
+def _rect_of(o):
+    return next(c for c in o["components"] if c["type"] == "RectTransform")
+
+
+def _place(o, anchor, size=None):
+    r = _rect_of(o)
+    r["anchorMin"] = r["anchorMax"] = list(anchor)
+    if size:
+        r["sizeDelta"] = list(size)
+    o["position"] = [0, 0, 0]
+
+
+def _call(target, op, *args):
+    c = {"target": target, "call": op}
+    if args:
+        c["args"] = list(args)
+    return c
+
+
+def fit_freight_ui(scene_data):
+    objs = {o["name"]: o for o in scene_data["objects"]}
+    canvas = objs["FreteUI"]["children"][0]
+    prompts = {c[0] for c in COMPANIES} | {"AvisoOficina1", "AvisoOficina2"}
+    boards = {c[3] for c in COMPANIES}
+    finishes = {d[3] for d in DESTINATIONS}
+    for panel_ in canvas["children"]:
+        n = panel_["name"]
+        kids = panel_.get("children", [])
+        if n in prompts:
+            _place(panel_, (STAGE_X, 0.45), (540, 130))
+            for k in kids:
+                if k["name"] != "Titulo" and k["name"] != "Aviso":
+                    continue
+                _rect_of(k)["sizeDelta"] = [520, 40]
+        elif n in boards:
+            jobs = [k for k in kids if k["name"] != "Titulo"]
+            h = 110 + 68 * len(jobs)
+            _place(panel_, (STAGE_X, 0.55), (560, h))
+            for k in kids:
+                if k["name"] == "Titulo":
+                    k["position"] = [0, h / 2 - 36, 0]
+                    _rect_of(k)["sizeDelta"] = [540, 40]
+            for i, k in enumerate(jobs):
+                k["position"] = [0, h / 2 - 96 - 68 * i, 0]
+                _rect_of(k)["sizeDelta"] = [540, 58]
+        elif n in finishes:
+            pays = [k for k in kids if k["name"] not in ("Titulo", "Nada")]
+            h = 90 + 58 * max(1, len(pays))
+            _place(panel_, (STAGE_X, 0.57), (560, h))
+            for k in kids:
+                if k["name"] == "Titulo":
+                    k["position"] = [0, h / 2 - 32, 0]
+                    _rect_of(k)["sizeDelta"] = [540, 40]
+            for i, k in enumerate(pays):
+                k["position"] = [0, h / 2 - 84 - 58 * i, 0]
+                _rect_of(k)["sizeDelta"] = [520, 50]
+        elif n in ("AguardarCarregamento", "TransferenciaRealizada"):
+            _place(panel_, (STAGE_X, 0.8), (540, 60))
+        elif n in NOTICES:
+            _place(panel_, (STAGE_X, 0.7))
+        elif n == "GPSMenu":
+            gps_menu(panel_)
+    # The GPS list's button, under the minimap's left end.
+    x, y, w, h = hud.MAP_RECT
+    menu = "/FreteUI/Canvas/GPSMenu"
+    opener = button("AbreGPS", "GPS", size=(80, 44), color=(0.12, 0.2, 0.3, 0.9), font=20,
+                    onclick=[_call(menu, "GameObject.SetActive", True),
+                             _call("/FreteUI/Canvas/AbreGPS", "GameObject.SetActive", False)])
+    _place(opener, (x, y))
+    opener["position"] = [41, -26, 0]
+    canvas["children"].append(opener)
+    # The yard's hitch prompts are prompts too.
+    if "PatioUI" in objs:
+        for panel_ in objs["PatioUI"]["children"][0]["children"]:
+            _place(panel_, (STAGE_X, 0.45))
+    # The touch coupling buttons on either side of the enter/exit button.
+    if "EngateUI" in objs:
+        for b in objs["EngateUI"]["children"][0]["children"]:
+            _place(b, (0.5, 0))
+            b["position"] = [-180 if b["name"] == "Engatar" else 180, 190, 0]
     return scene_data
+
+
+def gps_menu(menu):
+    """The GPS list as a panel of two columns (companies, stations) that closes when a place is chosen."""
+    _place(menu, (STAGE_X, 0.55), (560, 420))
+    menu["active"] = False
+    menu["components"].insert(1, {"type": "Image", "color": [0.06, 0.08, 0.1, 0.92]})
+    close = [_call("/FreteUI/Canvas/GPSMenu", "GameObject.SetActive", False),
+             _call("/FreteUI/Canvas/AbreGPS", "GameObject.SetActive", True)]
+    column, rows = -140, {-140: 170, 140: 170}
+    for k in menu["children"]:
+        if k["name"] == "TextoPostos":
+            column = 140
+        if k["name"] in ("TextoEmpresas", "TextoPostos"):
+            k["position"] = [column, rows[column], 0]
+            rows[column] -= 36
+            continue
+        k["position"] = [column, rows[column], 0]
+        rows[column] -= 34
+        for comp in k["components"]:
+            if comp["type"] == "Button":
+                comp["onClick"] = comp.get("onClick", []) + close
+    menu["children"].append(button("FechaGPS", "Fechar", size=(230, 34), pos=(140, -180), font=18,
+                                   color=(0.35, 0.15, 0.12, 0.95), onclick=close))
+
+
+def fit_cockpit_tools(scene_data, funcoes, hud_set):
+    """The HUD's mirror button opens the cockpit tools' mirror adjustment (the tools' own button goes); the
+    seat button moves up beside the balance."""
+    for o in scene_data["objects"]:
+        if o["name"] == "AjusteCabine":
+            o["set"] = {"Canvas/Retrovisores:GameObject.activeSelf": False,
+                        "Canvas/Banco:RectTransform.anchorMin": [0.36, 1],
+                        "Canvas/Banco:RectTransform.anchorMax": [0.36, 1],
+                        "Canvas/Banco:RectTransform.anchoredPosition": [-109, -50]}
+    funcoes["TelaRetrovisor"] = None
+    hud_set["Funcoes/AjusteRetrovisor:Button.onClick"] = [_call("/AjusteCabine", "WES_Regulagem.RegularEspelhos")]
 
 
 def with_pause_menu(scene_data):
