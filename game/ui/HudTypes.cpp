@@ -2,6 +2,7 @@
 
 #include "game/ui/A_MenuController.h"
 #include "game/ui/FreeLookCamera.h"
+#include "game/ui/LightTargetFollower.h"
 #include "game/ui/Vehicle_Funcoes.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void registerHudTypes(engine::TypeRegistry& registry) {
     registry.registerComponent<Vehicle_Funcoes>("Vehicle_Funcoes");
     registry.registerComponent<A_MenuController>("A_MenuController");
     registry.registerComponent<FreeLookCamera>("FreeLookCamera");
+    registry.registerComponent<LightTargetFollower>("LightTargetFollower");
 }
 
 }  // namespace game

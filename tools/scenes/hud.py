@@ -159,6 +159,10 @@ def screens():
     tempo_buttons = [button(n, t, rect((0.03 + i * 0.24, 0.3), (0.03 + (i + 1) * 0.24, 0.58), (-10, 0)), size=18)
                      for i, (n, t) in enumerate(weather)]
     tempo_buttons.append(button("Fecha", "Fechar", rect((0.5, 0.08), (0.5, 0.08), (160, 44), (0, 22))))
+    # The number of the sky the last preset picked (each preset draws one of its own skies).
+    tempo_buttons.append(label("Céu", 15, "MiddleRight", color=[0.8, 0.8, 0.85, 1], name="LegendaCeu",
+                               rt=rect((0.72, 0.08), (0.86, 0.22))))
+    tempo_buttons.append(label("", 15, "MiddleLeft", color=ACCENT, name="NumeroCeu", rt=rect((0.87, 0.08), (0.97, 0.22))))
     tempo = screen("Tempo", "Clima", "", tempo_buttons, (840, 240))
     guincho = screen("TelaGuincho", "Chamar o guincho?",
                      "O caminhão será levado à garagem. Custo: R$ 1.500",
@@ -266,18 +270,58 @@ def patch_scene(d, extra, hud_set, vehicle="Truck"):
     look.update({k: "/HUD/Funcoes/" + v for k, v in arrows.items()})
     objs.append({"name": "CameraLivre", "active": False,
                  "components": [{"type": "Camera", "depth": 3, "farClipPlane": 2500, "clearFlags": "Skybox",
-                                 "cullingMask": -769}, look]})
+                                 "cullingMask": -769}, look, dict(NIGHT_LOOK)]})
 
+
+# The night look of a camera (bloom on the lamps, cooler colours), switched on by the night presets.
+NIGHT_LOOK = {"type": "PostProcessEffect", "enabled": False,
+              "settings": {"bloom": True, "bloomThreshold": 0.7, "bloomIntensity": 0.9, "saturation": 0.85,
+                           "colorFilter": [0.88, 0.93, 1.08, 1]}}
 
 # The weather menu's presets on the career map: its sky lights (/Sun by day, /Tempo's moon and overcast
-# light), rain, ambience, night lights, wet roads and the truck's weather parts (/Truck/Clima).
+# light), rain, ambience, night lights, wet roads (asphalt, then dirt), the clear and the muddy water, the
+# night look of the truck's two driving cameras, the free-look and the on-foot camera, and the truck's
+# weather parts (/Truck/Clima).
+CAMS = "/Truck/Presentation/Cameras/"
 MAPA_WEATHER = {
     "Chuva": "/Tempo/Chuva", "VidroMolhado": "/Truck/Clima/VidroMolhado", "LuzesNoite": "/Mapa/LuzesNoite",
     "LuzExterna": "/Truck/Clima/LuzExterna", "SomDia": "/Tempo/SomDia", "SomNoite": "/Tempo/SomNoite",
-    "LDia": "/Sun", "LNoite": "/Tempo/Lua", "LChuva": "/Tempo/LuzChuva", "Camera1": "/Main Camera",
-    "Agua": "/Mapa/Materiais/Agua", "DiaFog": [0.72, 0.78, 0.85, 1], "ChuvaFog": [0.6, 0.62, 0.65, 1],
+    "LDia": "/Sun", "LNoite": "/Tempo/Lua", "LChuva": "/Tempo/LuzChuva", "Camera1": CAMS + "ChaseCamera",
+    "Camera2": CAMS + "CabCamera", "CameLivre": "/CameraLivre", "CameraPersona": "/Player/Camera",
+    "Agua": "/Mapa/Materiais/Agua", "AguaAmarelada": "/Mapa/Materiais/AguaAmarelada",
+    "DiaFog": [0.72, 0.78, 0.85, 1], "ChuvaFog": [0.6, 0.62, 0.65, 1],
     "NoiteFog": [0.07, 0.09, 0.17, 1], "PistaMolhada": "/Mapa/EstradasMolhadas", "PistaSeca": "/Mapa/Estradas",
+    "PistaMolhada2": "/Mapa/EstradasDeTerraMolhadas", "PistaSeca2": "/Mapa/EstradasDeTerra",
     "ParticulaAgua": "/Truck/Clima/ParticulaAgua"}
+
+# Each preset puts one of its own skies up (the map generator paints the pictures): fair-weather clouds,
+# few or many, or the plain sky with the sun's disc by day; the overcast in the rain; at night the dark sky
+# with its stars.
+TEX = "generated/world/tex/"
+SKIES = {
+    "MSol": ("CeuSol", [{"name": "Poucas nuvens", "shader": "Skybox/Panoramic", "mainTexture": TEX + "ceu_sol_1.png"},
+                        {"name": "Nuvens", "shader": "Skybox/Panoramic", "mainTexture": TEX + "ceu_sol_2.png"},
+                        {"name": "Limpo", "shader": "Skybox/Procedural"}]),
+    "MChuva": ("CeuChuva", [{"name": "Nublado", "shader": "Skybox/Panoramic", "mainTexture": TEX + "ceu_chuva.png"}]),
+    "MNoite": ("CeuNoite", [{"name": "Estrelado", "shader": "Skybox/Procedural"}]),
+    "MNoiteChuva": ("CeuNoiteChuva", [{"name": "Noite fechada", "shader": "Skybox/Procedural"}]),
+}
+
+
+def mapa_weather_extras(d):
+    """/Tempo's skies and the light shafts' follower; the weather buttons also change the sky."""
+    objs = {o["name"]: o for o in d["objects"]}
+    tempo = objs["Tempo"]
+    tempo["children"] = [c for c in tempo.get("children", []) if c["name"] not in ("Ceus", "SeguidorLuzes")]
+    tempo["children"].append({"name": "Ceus", "children": [
+        {"name": n, "components": [{"type": "ChangeSkybox", "skybox": skies, "skyboxNumber": "/HUD/Tempo/NumeroCeu"}]}
+        for n, skies in SKIES.values()]})
+    # The light shafts fade against the vehicle the player drives when no main camera is on.
+    tempo["children"].append({"name": "SeguidorLuzes", "components": [
+        {"type": "LightTargetFollower", "controls": "/MainControl", "managers": ["/Mapa/LuzesNoite"]}]})
+    hud_set = objs["HUD"].setdefault("set", {})
+    for button, (n, _) in SKIES.items():
+        hud_set[f"Tempo/{button}:Button.onClick"] = [{"target": "/Tempo/Ceus/" + n, "call": "ChangeSkybox.ChangeSB"}]
 
 
 def mapa_touch_layout(d):
@@ -350,6 +394,7 @@ def main():
                         if comp["type"] == "Camera":
                             comp["rect"] = MAP_RECT
     mapa_touch_layout(d)
+    mapa_weather_extras(d)
     with open(os.path.join(root, "content", "scenes", "Mapa.json"), "w", encoding="utf-8") as fh:
         json.dump(d, fh, ensure_ascii=False, indent=1)
         fh.write("\n")

@@ -102,8 +102,8 @@ void coverShelters(json& place) {
         if (c.value("name", "") == "AbrigoChuva") c["components"].push_back({{"type", "DesativaChuva"}});
 }
 
-json wetRoads(const json& estradas) {
-    json wet = {{"name", "EstradasMolhadas"}, {"active", false}, {"children", json::array()}};
+json wetRoads(const json& estradas, const std::string& name) {
+    json wet = {{"name", name}, {"active", false}, {"children", json::array()}};
     for (json piece : estradas.value("children", json::array())) {
         for (json& c : piece["components"])
             if (c.value("type", "") == "MeshRenderer")
@@ -127,6 +127,12 @@ std::vector<json> weatherMaterials(const std::string& tex) {
         wet("RodoviaMolhada", "rodovia", {0.62f, 0.64f, 0.68f, 1}, 0.8f, 0.55f),
         wet("RuaMolhada", "asfalto_gasto", {0.62f, 0.64f, 0.68f, 1}, 0.78f, 0.5f),
         wet("TerraMolhada", "terra", {0.62f, 0.52f, 0.47f, 1}, 0.55f, 0.18f),
+        // The river runs muddy: the red earth it carries.
+        materialObject("AguaAmarelada", {{"shader", "Standard"},
+                                         {"mainTexture", tex + "/agua.png"},
+                                         {"color", json::array({0.78f, 0.66f, 0.42f, 1})},
+                                         {"glossiness", 0.85f},
+                                         {"reflection", 0.35f}}),
         materialObject("Lampada", {{"shader", "Standard"},
                                    {"color", json::array({1.0, 0.95, 0.8, 1})},
                                    {"emission", json::array({1.6, 1.3, 0.8, 1})}}),
@@ -205,6 +211,115 @@ std::string writeRainFrames(const std::string& dir, std::vector<std::string>& wr
         const std::string file = "chuva_vidro_" + std::to_string(f) + ".png";
         if (std::string e = writePng(dir + "/" + file, w, h, rgba); !e.empty()) return e;
         written.push_back(prefix + "/" + file);
+    }
+    return "";
+}
+
+namespace {
+
+// Value noise on an unbounded plane, for clouds seen in perspective.
+float hashNoise(int x, int y, uint32_t seed) {
+    uint32_t h =
+        static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+float planeNoise(float x, float y, uint32_t seed) {
+    float sum = 0, amp = 1, norm = 0;
+    for (int o = 0; o < 5; ++o) {
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        float tx = x - x0, ty = y - y0;
+        tx = tx * tx * (3 - 2 * tx);
+        ty = ty * ty * (3 - 2 * ty);
+        const uint32_t s = seed + static_cast<uint32_t>(o) * 7919u;
+        const float a = hashNoise(x0, y0, s), b = hashNoise(x0 + 1, y0, s), c = hashNoise(x0, y0 + 1, s),
+                    d = hashNoise(x0 + 1, y0 + 1, s);
+        sum += amp * ((a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty);
+        norm += amp;
+        amp *= 0.5f;
+        x *= 2.03f;
+        y *= 2.03f;
+    }
+    return sum / norm;  // 0…1
+}
+
+struct SkyLookPicture {
+    const char* file;
+    Color top, horizon, ground, cloudLit, cloudShade;
+    float cover;  // share of the sky under cloud, 0…1
+    uint32_t seed;
+};
+
+}  // namespace
+
+std::string writeSkyPanoramas(const std::string& dir, std::vector<std::string>& written,
+                              const std::string& prefix) {
+    const SkyLookPicture looks[] = {
+        {"ceu_sol_1.png",
+         {0.26f, 0.46f, 0.80f, 1},
+         {0.72f, 0.80f, 0.88f, 1},
+         {0.37f, 0.35f, 0.33f, 1},
+         {0.98f, 0.98f, 0.97f, 1},
+         {0.70f, 0.74f, 0.80f, 1},
+         0.3f,
+         11},
+        {"ceu_sol_2.png",
+         {0.30f, 0.50f, 0.82f, 1},
+         {0.76f, 0.82f, 0.88f, 1},
+         {0.37f, 0.35f, 0.33f, 1},
+         {0.96f, 0.96f, 0.95f, 1},
+         {0.62f, 0.66f, 0.72f, 1},
+         0.52f,
+         23},
+        {"ceu_chuva.png",
+         {0.42f, 0.45f, 0.50f, 1},
+         {0.60f, 0.62f, 0.65f, 1},
+         {0.30f, 0.30f, 0.30f, 1},
+         {0.58f, 0.60f, 0.63f, 1},
+         {0.32f, 0.34f, 0.38f, 1},
+         0.92f,
+         37},
+    };
+    const int w = 1024, h = 512;
+    const float pi = 3.14159265f;
+    for (const SkyLookPicture& k : looks) {
+        std::vector<unsigned char> rgba(static_cast<size_t>(w * h * 4));
+        for (int y = 0; y < h; ++y) {
+            // Row 0 is the zenith (the loader turns the picture so its top is v = 1).
+            const float elevation = (0.5f - (static_cast<float>(y) + 0.5f) / h) * pi;
+            const float up = std::sin(elevation);
+            for (int x = 0; x < w; ++x) {
+                const float azimuth = ((static_cast<float>(x) + 0.5f) / w - 0.5f) * 2 * pi;
+                Color c;
+                if (up >= 0) {
+                    const float t = std::pow(std::clamp(up, 0.0f, 1.0f), 0.6f);
+                    c = Color::Lerp(k.horizon, k.top, t);
+                    if (up > 0.015f) {
+                        // The cloud deck seen in perspective: a plane above, thinning into haze far off.
+                        const float along = std::cos(elevation) / up;
+                        const float px = std::sin(azimuth) * along * 1.6f,
+                                    pz = std::cos(azimuth) * along * 1.6f;
+                        const float n = planeNoise(px + 100, pz + 100, k.seed);
+                        const float density = std::clamp((n - (1 - k.cover)) * 3.2f, 0.0f, 1.0f);
+                        const float shade = planeNoise(px * 2 + 40, pz * 2 + 40, k.seed + 5);
+                        const Color cloud = Color::Lerp(k.cloudShade, k.cloudLit,
+                                                        std::clamp(shade * 1.4f - 0.1f, 0.0f, 1.0f));
+                        const float haze = std::clamp(up * 6, 0.0f, 1.0f);
+                        c = Color::Lerp(c, cloud, density * haze);
+                    }
+                } else {
+                    c = Color::Lerp(k.horizon, k.ground, std::clamp(-up * 6, 0.0f, 1.0f));
+                }
+                unsigned char* p = &rgba[static_cast<size_t>((y * w + x) * 4)];
+                p[0] = static_cast<unsigned char>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
+                p[1] = static_cast<unsigned char>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
+                p[2] = static_cast<unsigned char>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));
+                p[3] = 255;
+            }
+        }
+        if (std::string e = writePng(dir + "/" + k.file, w, h, rgba); !e.empty()) return e;
+        written.push_back(prefix + "/" + k.file);
     }
     return "";
 }

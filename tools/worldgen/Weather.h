@@ -24,8 +24,8 @@ struct LampPost {
 // near) and a glowing lamp; switched off as a whole by day.
 nlohmann::json nightLights(const std::vector<LampPost>& lamps, const std::string& texturePrefix);
 
-// "EstradasMolhadas": the road pieces of `estradas` again with the wet materials (hidden by day).
-nlohmann::json wetRoads(const nlohmann::json& estradas);
+// `name` ("EstradasMolhadas"): the road pieces of `estradas` again with the wet materials (hidden by day).
+nlohmann::json wetRoads(const nlohmann::json& estradas, const std::string& name = "EstradasMolhadas");
 
 // Gives a place's rain shelters ("AbrigoChuva" volumes) their covered-place component; the scene names
 // the rain it stops.
@@ -43,5 +43,10 @@ std::string writeRainFrames(const std::string& dir, std::vector<std::string>& wr
                             const std::string& prefix);
 
 constexpr int kRainFrames = 8;
+
+// Writes the skies the weather menu picks from — ceu_sol_1.png, ceu_sol_2.png (fair-weather clouds, few
+// and many) and ceu_chuva.png (low overcast) — as latitude-longitude pictures into `dir`; "" or the error.
+std::string writeSkyPanoramas(const std::string& dir, std::vector<std::string>& written,
+                              const std::string& prefix);
 
 }  // namespace worldgen

@@ -1065,6 +1065,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         std::vector<std::string> frames;
         std::string e = writeRainFrames((worldDir / "tex").string(), frames, kTex);
         if (e.empty()) e = writeBeamTexture((worldDir / "tex").string(), frames, kTex);
+        if (e.empty()) e = writeSkyPanoramas((worldDir / "tex").string(), frames, kTex);
         if (!e.empty()) {
             report.error = e;
             return report;
@@ -1143,6 +1144,8 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
 
     // Roads: ribbons in pieces of about 250 m so each is culled on its own; bridges with their decks.
     json estradas = {{"name", "Estradas"}, {"children", json::array()}};
+    // Dirt roads apart: the weather wets them with their own surface (mud rather than shining asphalt).
+    json terra = {{"name", "EstradasDeTerra"}, {"children", json::array()}};
     json pontes = {{"name", "Pontes"}, {"children", json::array()}};
     int bridgeCount = 0;
     for (const DenseRoad& r : roads) {
@@ -1154,7 +1157,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
             MeshBuilder m = ribbon(r, from, to, look.lift, look.vRepeat, f, distance);
             const std::string name = r.desc->name + " " + std::to_string(piece);
             std::string file = "estrada_" + std::to_string(&r - roads.data()) + "_" + std::to_string(piece);
-            addChild(estradas,
+            addChild(r.desc->kind == RoadKind::Dirt ? terra : estradas,
                      meshObject(name, out.mesh(file, m.toMesh()), {look.material}, {0, 0, 0}, false));
         }
         for (size_t i = 0; i < r.pts.size(); ++i) {
@@ -1201,6 +1204,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         }
     }
     addChild(root, estradas);
+    addChild(root, terra);
     addChild(root, pontes);
 
     // Water surfaces.
@@ -1243,12 +1247,17 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                     m.tri(0, a, b + 1, a + 1);
                 }
             }
-            addChild(agua, meshObject(rv.name.empty() ? "Rio" : rv.name,
-                                      out.mesh("agua_" + std::to_string(n++), m.toMesh()), {"Materiais/Agua"},
-                                      {0, 0, 0}, false));
+            // The river runs muddy, faster than the still water; its own mover slides its material.
+            json river = meshObject(rv.name.empty() ? "Rio" : rv.name,
+                                    out.mesh("agua_" + std::to_string(n++), m.toMesh()),
+                                    {"Materiais/AguaAmarelada"}, {0, 0, 0}, false);
+            if (&rv == &desc.rivers.front())
+                river["components"].push_back(
+                    {{"type", "AguaMove1"}, {"uvAnimationRate", json::array({0.03f, 0.012f})}});
+            addChild(agua, river);
         }
-        // One mover slides the water material every lake and river shares.
-        if (!agua["children"].empty())
+        // One mover slides the clear water's material every lake shares.
+        if (!desc.lakes.empty())
             agua["children"][0]["components"].push_back(
                 {{"type", "AguaMove"}, {"uvAnimationRate", json::array({0.012f, 0.006f})}});
         addChild(root, agua);
@@ -1593,6 +1602,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     addChild(root, accidentScenes(accidentSites(desc, roads, places, f)));
     addChild(root, nightLights(lampPosts, kTex));
     addChild(root, wetRoads(estradas));
+    addChild(root, wetRoads(terra, "EstradasDeTerraMolhadas"));
     addChild(root, spawns);
     addChild(root, wet);
 
