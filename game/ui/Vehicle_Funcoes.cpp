@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchInput.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/economy/DataGame.h"
 #include "game/vehicle/VehicleCommands.h"
@@ -369,11 +370,22 @@ void Vehicle_Funcoes::GuincharVeiculo() {
     StartCoroutine(towLoading(TempoCarregamento));
     const engine::Quaternion heading = engine::Quaternion::Euler(0, 90, 0);
     if (Caminhão) {
+        const std::vector<Hitched> hitched =
+            hitchedTo(Caminhão->gameObject()->GetComponent<engine::Rigidbody>());
         Caminhão->SetPositionAndRotation(Garagem, heading);
         // The tow truck sets it down at rest.
         if (auto* body = Caminhão->gameObject()->GetComponent<engine::Rigidbody>()) {
             body->setVelocity({0, 0, 0});
             body->setAngularVelocity({0, 0, 0});
+        }
+        // What is hitched to it comes along, straight behind it: left where it was, its joint would fling
+        // the truck and the trailer across the map.
+        for (const Hitched& h : hitched) {
+            engine::Transform& by = h.by->transform();
+            engine::Transform& t = h.body->transform();
+            t.SetPositionAndRotation(by.position() + by.rotation() * h.hitch - heading * h.anchor, heading);
+            h.body->setVelocity({0, 0, 0});
+            h.body->setAngularVelocity({0, 0, 0});
         }
     }
     leaveFerry();
@@ -382,6 +394,28 @@ void Vehicle_Funcoes::GuincharVeiculo() {
     const engine::Quaternion truckRotation = Caminhão ? Caminhão->rotation() : heading;
     for (GameObject* t : {Carreta1, Carreta2, Carreta3, Carreta4, Carreta5, Carreta6, Carreta7})
         if (t) t->transform().setRotation(truckRotation);
+}
+
+std::vector<Vehicle_Funcoes::Hitched> Vehicle_Funcoes::hitchedTo(engine::Rigidbody* truck) {
+    std::vector<Hitched> out;
+    if (!truck) return out;
+    const std::vector<engine::ConfigurableJoint*> joints =
+        runtime().FindObjectsOfType<engine::ConfigurableJoint>();
+    std::vector<engine::Rigidbody*> towing{truck};
+    // Breadth first, so a second trailer follows the first one that pulls it.
+    for (size_t i = 0; i < towing.size(); ++i) {
+        engine::Transform& by = towing[i]->transform();
+        for (engine::ConfigurableJoint* j : joints) {
+            if (!j->enabled() || j->connectedBody != towing[i] || j->broken()) continue;
+            auto* body = j->gameObject()->GetComponent<engine::Rigidbody>();
+            if (!body || std::find(towing.begin(), towing.end(), body) != towing.end()) continue;
+            engine::Transform& t = body->transform();
+            const engine::Vector3 pin = t.position() + t.rotation() * j->anchor;
+            out.push_back({body, towing[i], by.rotation().inverse() * (pin - by.position()), j->anchor});
+            towing.push_back(body);
+        }
+    }
+    return out;
 }
 
 engine::Coroutine Vehicle_Funcoes::towLoading(float seconds) {

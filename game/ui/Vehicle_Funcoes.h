@@ -243,6 +243,15 @@ class Vehicle_Funcoes : public engine::Component, public WeatherOperations {
     void leaveFerry();
     engine::Coroutine fuelWarning();
     engine::Coroutine towLoading(float seconds);
+    // The bodies hitched to `truck` by a joint, directly or through another hitched body, each with the
+    // body that pulls it and where its joint's pin sits in that body's space.
+    struct Hitched {
+        engine::Rigidbody* body;
+        engine::Rigidbody* by;
+        engine::Vector3 hitch;
+        engine::Vector3 anchor;
+    };
+    std::vector<Hitched> hitchedTo(engine::Rigidbody* truck);
 
     bool driving_ = false;
     bool drivingKnown_ = false;

@@ -139,7 +139,17 @@ TEST_P(DrivingScenes, TheHudWeatherTowingAndTrafficAreThoseOfTheScenesOwnVehicle
     EXPECT_GT(traffic->activeCars, 0);
     EXPECT_NE(s.rt->findByPath("TrafficCar1"), nullptr);
 
-    // The tow truck: to the garage for its fee, and the vehicle stays there at rest.
+    // The tow truck: to the garage for its fee, and the vehicle stays there at rest. An articulated truck
+    // is towed with a job's trailer hitched, which comes along behind it.
+    engine::GameObject* trailer = nullptr;
+    if (s.rt->findByPath("Carretas")) {
+        s.press("FreteUI/Canvas/FazendaCorvelo/ActFazCorvelo");
+        s.press("FreteUI/Canvas/ViagemFzdCorvelo/VerduraMercadoTia");
+        s.frames(30);
+        for (engine::Transform* t : s.object("Carretas")->transform().children())
+            if (t->gameObject()->activeInHierarchy()) trailer = t->gameObject();
+        ASSERT_NE(trailer, nullptr) << name << ": job 1 shows its trailer";
+    }
     s.press("HUD/Funcoes/Guincho");
     s.press("HUD/TelaGuincho/Guinchar");
     s.frames(30);
@@ -147,6 +157,10 @@ TEST_P(DrivingScenes, TheHudWeatherTowingAndTrafficAreThoseOfTheScenesOwnVehicle
     const engine::Vector3 garage = s.hud->Garagem;
     EXPECT_LT(std::hypot(at.x - garage.x, at.z - garage.z), 1.0) << name;
     EXPECT_LT(s.vehicle->GetComponent<engine::Rigidbody>()->velocity().magnitude(), 1.0f) << name;
+    if (trailer) {
+        EXPECT_LT((trailer->transform().position() - at).magnitude(), 3.0f) << name << ": at the fifth wheel";
+        EXPECT_LT(trailer->GetComponent<engine::Rigidbody>()->velocity().magnitude(), 1.0f) << name;
+    }
     EXPECT_FLOAT_EQ(DataGame::Result, 1234 - 1500);
 }
 
