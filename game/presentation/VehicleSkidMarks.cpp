@@ -48,7 +48,15 @@ void VehicleSkidMarks::setUpSkidMarks(RodoVehicleController& v) {
 }
 
 void VehicleSkidMarks::skidMarks(RodoVehicleController& v) {
-    if (&v == vehicle_) CheckGroundForSKidMarks();
+    if (&v != vehicle_) return;
+    // The vehicle asks every frame whether or not this component is on. Switched off (a truck carried by
+    // the ferry, braked while the deck moves it) it lays nothing, and each wheel's next mark starts a
+    // strip of its own instead of joining the last one across the gap.
+    if (!enabled()) {
+        for (WheelClass* w : wheels()) w->generateSkidBool = false;
+        return;
+    }
+    CheckGroundForSKidMarks();
 }
 
 int VehicleSkidMarks::CacheSizeFor(VehicleSkidMarksClass::SizeEnum size, int current) {

@@ -150,6 +150,32 @@ TEST_F(SkidMarksTest, RollingTyresMarkAContinuousSurfaceInItsColour) {
     EXPECT_FLOAT_EQ(c.a, 0.3f);
 }
 
+TEST_F(SkidMarksTest, SwitchedOffTheyLayNothingWhileTheVehicleMovesAndStartAfreshWhenBackOn) {
+    RodoVehicleController* muddy = effectsVehicle(
+        [&](RodoVehicleController& v) {
+            v.skidMarksShader = "Particles/Alpha Blended";
+            v._skidMarks.otherGround = car->_skidMarks.otherGround;
+        },
+        {30, 0.8f, -3});
+    frames(0.5f);
+    game::WheelClass& w = muddy->_wheels.rightFrontWheel;
+    engine::Mesh* mm = marks(*muddy).meshOf(w);
+    ASSERT_NE(mm, nullptr);
+    auto roll = [&] {  // along the mud at 10 km/h
+        const std::vector<Vector3> before = mm->vertices();
+        for (int i = 0; i < 20; ++i) {
+            muddy->rodo_Rigidbody->setVelocity({0, 0, 2.8f});
+            frames(1.0f / 60.0f);
+        }
+        return mm->vertices() != before;
+    };
+    marks(*muddy).setEnabled(false);
+    EXPECT_FALSE(roll()) << "marks laid while switched off";
+    EXPECT_FALSE(w.generateSkidBool);
+    marks(*muddy).setEnabled(true);
+    EXPECT_TRUE(roll()) << "no marks once back on";
+}
+
 TEST_F(SkidMarksTest, CustomMaterialSkipsTheGeneratedTexturesButTakesTheColour) {
     engine::GameObject* matObj = rt.CreateGameObject("Marks");
     matObj->AddComponent<engine::MaterialAsset>()->material.shader = "Unlit/Transparent";

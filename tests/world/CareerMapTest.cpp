@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -327,6 +328,16 @@ TEST_F(CareerMap, EachFerryCrossesToTheOtherLandingsBerthAndTheLandingsPutTheOth
         EXPECT_NEAR(headingDifference(landing.value("PosicaoRespawnRotacao", 0.0f), find(s.otherFerry)->yaw),
                     0, 0.01f);
     }
+    // Buttons call their targets by a path from the scene's root, where the map is one object among others:
+    // a path relative to the map would miss (the ferry would never leave).
+    std::function<void(const json&)> buttonsReachTheirTargets = [&](const json& o) {
+        for (const json& c : o.value("components", json::array()))
+            for (const json& call : c.value("onClick", json::array()))
+                EXPECT_EQ(call.value("target", "").rfind("/", 0), 0u)
+                    << o.value("name", "") << " calls " << call.value("target", "");
+        for (const json& k : o.value("children", json::array())) buttonsReachTheirTargets(k);
+    };
+    buttonsReachTheirTargets(*find("Mapa")->object);
     // The two berths face each other across the water, a crossing of a few hundred metres.
     const float crossing = (find("BalsaCidade")->position - find("BalsaIlha")->position).magnitude();
     EXPECT_GT(crossing, 200.0f);

@@ -633,10 +633,13 @@ void ferryCrossing(json& boat, json& landingRoot, const PlaceDesc& p, const std:
     json go = {
         {"name", "Partir"},
         {"components",
-         json::array({rect(0.5f, 0.3f, 220, 50),
-                      {{"type", "Image"}, {"color", {0.12f, 0.4f, 0.2f, 0.95f}}},
-                      {{"type", "Button"},
-                       {"onClick", json::array({{{"target", own}, {"call", "FerryCrossing.Partir"}}})}}})}};
+         json::array(
+             {rect(0.5f, 0.3f, 220, 50),
+              {{"type", "Image"}, {"color", {0.12f, 0.4f, 0.2f, 0.95f}}},
+              {{"type", "Button"},
+               // A button's call finds its target from the scene's root, where the map is one object
+               // among others: the ferry by its name, like the pumps' buttons.
+               {"onClick", json::array({{{"target", "//" + ferry}, {"call", "FerryCrossing.Partir"}}})}}})}};
     addChild(go, label("Partir", 22));
     addChild(panel, go);
     json moving = {
