@@ -1002,6 +1002,16 @@ def fit_freight_ui(scene_data):
     if "PatioUI" in objs:
         for panel_ in objs["PatioUI"]["children"][0]["children"]:
             _place(panel_, (STAGE_X, 0.45))
+    # The workshop's door prompts, likewise; inside the workshop its screens take the HUD's place (the
+    # vehicle-switch buttons it would hide never show with the scene's one vehicle).
+    for o in scene_data["objects"]:
+        if o["name"] == "OficinaUI":
+            for panel_ in o["children"][0]["children"]:
+                if panel_["name"] in ("CanvasDesejaEntrar", "CanvasOficinaPosto"):
+                    panel_["position"] = [round((STAGE_X - 0.5) * 1280), 0, 0]
+        for c in o.get("components", []):
+            if c["type"] == "Oficina":
+                c["Default"] = "/HUD"
     # The touch coupling buttons on either side of the enter/exit button.
     if "EngateUI" in objs:
         for b in objs["EngateUI"]["children"][0]["children"]:
