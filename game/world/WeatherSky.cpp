@@ -1,8 +1,16 @@
 #include "game/world/WeatherSky.h"
 
+#include <algorithm>
+
 #include "engine/render/RenderGlobals.h"
 
 namespace game {
+
+void WeatherSky::onStart() {
+    for (const engine::ParticleSystem* p : litParticles)
+        ownColours_.push_back(p ? p->startColor : engine::Color{});
+    onFrame();
+}
 
 void WeatherSky::onFrame() {
     current_ = -1;
@@ -21,6 +29,15 @@ void WeatherSky::onFrame() {
     rs.skyHorizonColor = k.skyHorizonColor;
     rs.groundColor = k.groundColor;
     rs.stars = k.stars;
+    // New drops take the light (they live about a second, so the rain changes with the weather at once).
+    const engine::Color lit = k.ambientLight + k.light->color * k.light->intensity;
+    for (size_t i = 0; i < litParticles.size() && i < ownColours_.size(); ++i) {
+        engine::ParticleSystem* p = litParticles[i];
+        if (!p || p->isDestroyed()) continue;
+        const engine::Color& own = ownColours_[i];
+        p->startColor = {own.r * std::min(lit.r, 1.0f), own.g * std::min(lit.g, 1.0f),
+                         own.b * std::min(lit.b, 1.0f), own.a};
+    }
 }
 
 }  // namespace game

@@ -78,7 +78,7 @@ TEST(MapWeather, EveryPresetElementIsOnTheMapAndEachPresetPutsUpItsOwnSky) {
     };
     const Row rows[] = {{"MChuva", true, false, "ceu_chuva"},
                         {"MNoite", false, true, ""},
-                        {"MNoiteChuva", true, true, ""},
+                        {"MNoiteChuva", true, true, "ceu_noite_chuva"},
                         {"MSol", false, false, nullptr}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.button);

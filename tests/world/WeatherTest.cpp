@@ -142,7 +142,7 @@ struct PresetFixture : WeatherFixture {
             {"name":"Ceu","components":[{"type":"WeatherSky","looks":[
               {"light":"LDia","ambientLight":[0.35,0.38,0.42,1],"stars":0},
               {"light":"LNoite","ambientLight":[0.03,0.04,0.07,1],"stars":1},
-              {"light":"LChuva","ambientLight":[0.22,0.23,0.25,1],"stars":0}]}]},
+              {"light":"LChuva","ambientLight":[0.22,0.23,0.25,1],"stars":0}],"litParticles":["Chuva"]}]},
             {"name":"Truck","components":[{"type":"Funcoes",
               "Chuva":"Chuva","VidroMolhado":"VidroMolhado","LuzesNoite":"LuzesNoite","LuzExterna":"LuzExterna",
               "SomDia":"SomDia","SomNoite":"SomNoite","LDia":"LDia","LNoite":"LNoite","LChuva":"LChuva",
@@ -169,15 +169,16 @@ TEST_F(PresetFixture, EachPresetSetsEveryElementOfItsRow) {
         Color fog;
         float ambient;  // red channel of the ambient light the sky takes from the light in force
         float stars;
+        float drops;  // red channel of new rain drops: their white times the ambient plus the light
     };
     const Color day{0.7f, 0.8f, 0.9f, 1}, rain{0.5f, 0.5f, 0.55f, 1}, night{0.02f, 0.03f, 0.06f, 1};
     // Rain, then sun covers the way back from wet to dry; night after sun the sounds swapping.
     const Row rows[] = {
-        {"AtivouChuva", true, true, false, true, false, false, 0.2f, 0.0017f, rain, 0.22f, 0},
-        {"AtivouSol", false, false, false, false, true, false, 1.0f, 0.0017f, day, 0.35f, 0},
-        {"AtivouNoite", false, true, true, false, false, true, 0.2f, 0.011f, night, 0.03f, 1},
-        {"AtivouNoiteChuva", true, true, true, false, false, true, 0.2f, 0.011f, night, 0.03f, 1},
-        {"AtivouSol", false, false, false, false, true, false, 1.0f, 0.0017f, day, 0.35f, 0},
+        {"AtivouChuva", true, true, false, true, false, false, 0.2f, 0.0017f, rain, 0.22f, 0, 0.82f},
+        {"AtivouSol", false, false, false, false, true, false, 1.0f, 0.0017f, day, 0.35f, 0, 1},
+        {"AtivouNoite", false, true, true, false, false, true, 0.2f, 0.011f, night, 0.03f, 1, 0.33f},
+        {"AtivouNoiteChuva", true, true, true, false, false, true, 0.2f, 0.011f, night, 0.03f, 1, 0.33f},
+        {"AtivouSol", false, false, false, false, true, false, 1.0f, 0.0017f, day, 0.35f, 0, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.op);
@@ -211,6 +212,8 @@ TEST_F(PresetFixture, EachPresetSetsEveryElementOfItsRow) {
         // Rain particles fall only while the rain shows (inactive systems are not drawn at all).
         auto* drops = find<engine::ParticleSystem>("Chuva");
         EXPECT_EQ(drops->isActiveAndEnabled() && drops->particleCount() > 0, r.rain);
+        EXPECT_NEAR(drops->startColor.r, r.drops, 1e-4f);
+        EXPECT_FLOAT_EQ(drops->startColor.a, 1);
     }
 }
 

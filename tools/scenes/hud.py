@@ -296,7 +296,7 @@ MAPA_WEATHER = {
 
 # Each preset puts one of its own skies up (the map generator paints the pictures): fair-weather clouds,
 # few or many, or the plain sky with the sun's disc by day; the overcast in the rain; at night the dark sky
-# with its stars.
+# with its stars, hidden by the clouds when it rains.
 TEX = "generated/world/tex/"
 SKIES = {
     "MSol": ("CeuSol", [{"name": "Poucas nuvens", "shader": "Skybox/Panoramic", "mainTexture": TEX + "ceu_sol_1.png"},
@@ -304,7 +304,8 @@ SKIES = {
                         {"name": "Limpo", "shader": "Skybox/Procedural"}]),
     "MChuva": ("CeuChuva", [{"name": "Nublado", "shader": "Skybox/Panoramic", "mainTexture": TEX + "ceu_chuva.png"}]),
     "MNoite": ("CeuNoite", [{"name": "Estrelado", "shader": "Skybox/Procedural"}]),
-    "MNoiteChuva": ("CeuNoiteChuva", [{"name": "Noite fechada", "shader": "Skybox/Procedural"}]),
+    "MNoiteChuva": ("CeuNoiteChuva", [{"name": "Noite fechada", "shader": "Skybox/Panoramic",
+                                        "mainTexture": TEX + "ceu_noite_chuva.png"}]),
 }
 
 
@@ -312,6 +313,10 @@ def mapa_weather_extras(d):
     """/Tempo's skies and the light shafts' follower; the weather buttons also change the sky."""
     objs = {o["name"]: o for o in d["objects"]}
     tempo = objs["Tempo"]
+    # The rain's streaks take the light of the sky in force: bright on a grey afternoon, dim at night.
+    for c in tempo["components"]:
+        if c["type"] == "WeatherSky":
+            c["litParticles"] = ["/Tempo/Chuva/Gotas"]
     tempo["children"] = [c for c in tempo.get("children", []) if c["name"] not in ("Ceus", "SeguidorLuzes")]
     tempo["children"].append({"name": "Ceus", "children": [
         {"name": n, "components": [{"type": "ChangeSkybox", "skybox": skies, "skyboxNumber": "/HUD/Tempo/NumeroCeu"}]}

@@ -280,6 +280,15 @@ std::string writeSkyPanoramas(const std::string& dir, std::vector<std::string>& 
          {0.32f, 0.34f, 0.38f, 1},
          0.92f,
          37},
+        // A rainy night: low cloud lit faintly from below, no stars.
+        {"ceu_noite_chuva.png",
+         {0.015f, 0.018f, 0.026f, 1},
+         {0.05f, 0.055f, 0.07f, 1},
+         {0.02f, 0.02f, 0.025f, 1},
+         {0.07f, 0.075f, 0.09f, 1},
+         {0.025f, 0.028f, 0.036f, 1},
+         0.95f,
+         41},
     };
     const int w = 1024, h = 512;
     const float pi = 3.14159265f;

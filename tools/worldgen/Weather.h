@@ -45,7 +45,8 @@ std::string writeRainFrames(const std::string& dir, std::vector<std::string>& wr
 constexpr int kRainFrames = 8;
 
 // Writes the skies the weather menu picks from — ceu_sol_1.png, ceu_sol_2.png (fair-weather clouds, few
-// and many) and ceu_chuva.png (low overcast) — as latitude-longitude pictures into `dir`; "" or the error.
+// and many), ceu_chuva.png (low overcast) and ceu_noite_chuva.png (a starless rainy night) — as
+// latitude-longitude pictures into `dir`; "" or the error.
 std::string writeSkyPanoramas(const std::string& dir, std::vector<std::string>& written,
                               const std::string& prefix);
 
