@@ -173,8 +173,11 @@ TEST_F(CareerMap, EveryCompanyReachesEveryDestinationAndFuelStationByRoad) {
         EXPECT_NE(p, nullptr) << name;
         if (!p) return -1;
         const int32_t n = graph.FindNearestPoint(p->position);
-        // Every place lies beside a road: its nearest road point is a short walk away.
-        EXPECT_LT((graph.pontos()[static_cast<size_t>(n)].posicao - p->position).magnitude(), 130.0f) << name;
+        // The way in from the road reaches the spot itself (the pumps: the lane beside the middle one),
+        // not the street that passes nearest.
+        engine::Vector3 gap = graph.pontos()[static_cast<size_t>(n)].posicao - p->position;
+        gap.y = 0;
+        EXPECT_LT(gap.magnitude(), 5.0f) << name;
         return static_cast<int>(n);
     };
     double longest = 0;

@@ -958,6 +958,128 @@ bool onRoad(const std::vector<DenseRoad>& roads, const PlaceDesc& p, Resolved& o
     return false;
 }
 
+// ---- the GPS ways in: from a place's gate to its loading point, finish marker or pumps
+
+// How far a two-way road's lanes lie either side of its centre line.
+float laneOffsetOf(const DenseRoad& r) {
+    return r.desc->oneWay ? 0.0f : r.desc->halfWidth() * 0.45f;
+}
+
+// The places a route starts or ends at (a company's loading point, a destination's finish marker, a fuel
+// station's pumps) stand back from the road. Each gets a two-way way in: from the inner points through the
+// gate, out in front of it and round the yard to the nearest lane point of a road, joined there to both
+// lanes, so a route ends where the truck unloads rather than on whichever street passes nearest.
+void addGateWays(const std::vector<PlaceDesc>& places, const std::vector<int>& padOf,
+                 const std::vector<Pad>& pads, const std::vector<DenseRoad>& roads, const Field& f,
+                 float waterLevel, game::RoadNetwork& net) {
+    for (size_t pi = 0; pi < places.size(); ++pi) {
+        const PlaceDesc& p = places[pi];
+        const bool station = p.kind == "station";
+        const bool loading = !nameOr(p, "loading").empty(), finish = !nameOr(p, "end").empty();
+        if (!station && !loading && !finish) continue;
+        const Vector2 half = p.size * 0.5f;
+        auto world = [&](float x, float z) {
+            const Vector3 w = rotateY({x, 0, z}, p.yaw);
+            return Vector2{p.center.x + w.x, p.center.y + w.z};
+        };
+        // The way in, gate first (the same spots partObjects puts the markers at). At a station it runs
+        // between the middle and the right-hand pump.
+        const float gateX = station ? 3.5f : 0.0f;
+        std::vector<Vector2> inner;
+        if (finish) inner.push_back(world(4, -half.y * 0.2f));
+        if (loading) inner.push_back(world(0, -half.y * 0.1f));
+        if (station && !finish) inner.push_back(world(gateX, -4));
+        const float margin = 12;
+        const Vector2 gate = world(gateX, -half.y), outside = world(gateX, -half.y - margin);
+
+        // The way out to a road point: straight when the point lies ahead of the gate, else round the
+        // yard's front and, for a road behind it, its back corner on the nearer side.
+        auto wayTo = [&](const Vector2& to, std::vector<Vector2>& way) {
+            const Vector3 l = rotateY({to.x - p.center.x, 0, to.y - p.center.y}, -p.yaw);
+            way.clear();
+            if (l.z < -half.y - 5) return true;
+            const float sx = l.x < 0 ? -1.0f : 1.0f, cx = sx * (half.x + margin);
+            if (std::fabs(l.x) > half.x + 5) {
+                way.push_back(world(cx, -half.y - margin));
+                return true;
+            }
+            if (l.z < half.y + 5) return false;  // beside the yard's own edge
+            way.push_back(world(cx, -half.y - margin));
+            way.push_back(world(cx, half.y + margin));
+            return true;
+        };
+        // Over dry ground, clear of the other places, not too steep.
+        auto passable = [&](Vector2 a, const std::vector<Vector2>& via, const Vector2& b) {
+            std::vector<Vector2> pts = via;
+            pts.push_back(b);
+            for (const Vector2& c : pts) {
+                const float len = (c - a).magnitude();
+                const int n = std::max(1, static_cast<int>(len / 2));
+                float prev = f.height(a.x, a.y);
+                for (int k = 1; k <= n; ++k) {
+                    const Vector2 q = a + (c - a) * (static_cast<float>(k) / n);
+                    const float h = f.height(q.x, q.y);
+                    if (h < waterLevel + 0.5f || std::fabs(h - prev) > 0.8f) return false;
+                    prev = h;
+                    for (size_t j = 0; j < pads.size(); ++j)
+                        if (static_cast<int>(j) != padOf[pi] && padDistance(pads[j], q) < 3) return false;
+                }
+                a = c;
+            }
+            return true;
+        };
+
+        const DenseRoad* bestRoad = nullptr;
+        size_t bestIndex = 0;
+        float bestLength = 1e30f;
+        std::vector<Vector2> bestWay, way;
+        for (const DenseRoad& r : roads) {
+            const std::vector<bool>& cut = r.junction;
+            for (size_t i = 2; i + 2 < r.pts.size(); ++i) {
+                // Lane points away from junctions and off bridges.
+                bool near = false;
+                for (size_t k = i - 2; k <= i + 2; ++k) near = near || cut[k] || r.bridge[k];
+                if (near) continue;
+                const Vector2 c = r.pts[i];
+                if ((c - outside).magnitude() > 400 || !wayTo(c, way)) continue;
+                float length = 0;
+                Vector2 a = outside;
+                for (const Vector2& v : way) length += (v - a).magnitude(), a = v;
+                length += (c - a).magnitude();
+                if (length >= bestLength || !passable(outside, way, c)) continue;
+                bestLength = length, bestRoad = &r, bestIndex = i, bestWay = way;
+            }
+        }
+        if (!bestRoad) continue;  // no road within reach: the place is left to the nearest road point
+
+        const DenseRoad& r = *bestRoad;
+        const size_t i = bestIndex;
+        const Vector2 right = rightOf(r, i);
+        const float offset = laneOffsetOf(r);
+        const Vector3 ida{r.pts[i].x + right.x * offset, r.y[i] + 0.2f, r.pts[i].y + right.y * offset};
+        const Vector3 volta{r.pts[i].x - right.x * offset, r.y[i] + 0.2f, r.pts[i].y - right.y * offset};
+        const Vector2 from = bestWay.empty() ? outside : bestWay.back();
+        const bool idaNearer =
+            (Vector2{ida.x, ida.z} - from).magnitude() <= (Vector2{volta.x, volta.z} - from).magnitude();
+        auto ground = [&](const Vector2& q) { return Vector3{q.x, f.height(q.x, q.y) + 0.2f, q.y}; };
+
+        game::RoadPolyline in;
+        in.name = p.name + " (acesso)";
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it) in.points.push_back(ground(*it));
+        in.points.push_back(ground(gate));
+        in.points.push_back(ground(outside));
+        for (const Vector2& v : bestWay) in.points.push_back(ground(v));
+        in.points.push_back(idaNearer || offset == 0 ? ida : volta);
+        net.roads.push_back(std::move(in));
+        if (offset > 0) {
+            game::RoadPolyline across;
+            across.name = p.name + " (acesso, outra faixa)";
+            across.points = {ida, volta};
+            net.roads.push_back(std::move(across));
+        }
+    }
+}
+
 json material(const std::string& name, const std::string& shader, const std::string& texture, float gloss,
               const Color& color = Color::white(), bool normal = true) {
     json m = {{"name", name}, {"shader", shader}, {"glossiness", gloss}};
@@ -1619,7 +1741,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
             std::vector<size_t> cuts;
             for (size_t i = 0; i < r.pts.size(); ++i)
                 if (r.junction[i]) cuts.push_back(i);
-            const float laneOffset = r.desc->oneWay ? 0.0f : r.desc->halfWidth() * 0.45f;
+            const float laneOffset = laneOffsetOf(r);
             for (size_t c = 0; c + 1 < cuts.size(); ++c) {
                 for (int dir = 0; dir < (r.desc->oneWay ? 1 : 2); ++dir) {
                     game::RoadPolyline lane;
@@ -1642,6 +1764,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                 }
             }
         }
+        addGateWays(places, padOf, pads, roads, f, desc.waterLevel, net);
         game::RoadGraphResult g = game::RoadGraphBuilder::build(net);
         if (!g.ok()) {
             report.error = "road graph: " + g.error;
