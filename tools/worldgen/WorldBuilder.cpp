@@ -965,13 +965,25 @@ float laneOffsetOf(const DenseRoad& r) {
     return r.desc->oneWay ? 0.0f : r.desc->halfWidth() * 0.45f;
 }
 
+// A place's way in: from its innermost point out through the gate to a lane point of a road.
+struct GateWay {
+    std::string place;
+    std::vector<Vector2> points;  // innermost first, the road's centre point last
+    const DenseRoad* road = nullptr;
+    size_t index = 0;  // of the road point it joins
+};
+
+// Houses leave this much room either side of a way in, for a truck and its trailer cutting the turn.
+constexpr float kGateWayClearance = 10.0f;
+
 // The places a route starts or ends at (a company's loading point, a destination's finish marker, a fuel
 // station's pumps) stand back from the road. Each gets a two-way way in: from the inner points through the
 // gate, out in front of it and round the yard to the nearest lane point of a road, joined there to both
 // lanes, so a route ends where the truck unloads rather than on whichever street passes nearest.
-void addGateWays(const std::vector<PlaceDesc>& places, const std::vector<int>& padOf,
-                 const std::vector<Pad>& pads, const std::vector<DenseRoad>& roads, const Field& f,
-                 float waterLevel, game::RoadNetwork& net) {
+std::vector<GateWay> planGateWays(const std::vector<PlaceDesc>& places, const std::vector<int>& padOf,
+                                  const std::vector<Pad>& pads, const std::vector<DenseRoad>& roads,
+                                  const Field& f, float waterLevel) {
+    std::vector<GateWay> ways;
     for (size_t pi = 0; pi < places.size(); ++pi) {
         const PlaceDesc& p = places[pi];
         const bool station = p.kind == "station";
@@ -1051,29 +1063,46 @@ void addGateWays(const std::vector<PlaceDesc>& places, const std::vector<int>& p
             }
         }
         if (!bestRoad) continue;  // no road within reach: the place is left to the nearest road point
+        GateWay w{p.name, {}, bestRoad, bestIndex};
+        w.points.assign(inner.rbegin(), inner.rend());
+        w.points.push_back(gate);
+        w.points.push_back(outside);
+        w.points.insert(w.points.end(), bestWay.begin(), bestWay.end());
+        w.points.push_back(bestRoad->pts[bestIndex]);
+        ways.push_back(std::move(w));
+    }
+    return ways;
+}
 
-        const DenseRoad& r = *bestRoad;
-        const size_t i = bestIndex;
+bool nearGateWay(const std::vector<GateWay>& ways, const Vector2& at, float distance) {
+    for (const GateWay& w : ways)
+        if (polylineDistance(at, w.points) < distance) return true;
+    return false;
+}
+
+// The ways in as GPS roads: ground height plus the lanes' lift, ending on the nearer lane point, with a
+// short link across to the other lane.
+void addGateWays(const std::vector<GateWay>& ways, const Field& f, game::RoadNetwork& net) {
+    for (const GateWay& w : ways) {
+        const DenseRoad& r = *w.road;
+        const size_t i = w.index;
         const Vector2 right = rightOf(r, i);
         const float offset = laneOffsetOf(r);
         const Vector3 ida{r.pts[i].x + right.x * offset, r.y[i] + 0.2f, r.pts[i].y + right.y * offset};
         const Vector3 volta{r.pts[i].x - right.x * offset, r.y[i] + 0.2f, r.pts[i].y - right.y * offset};
-        const Vector2 from = bestWay.empty() ? outside : bestWay.back();
+        const Vector2 from = w.points[w.points.size() - 2];
         const bool idaNearer =
             (Vector2{ida.x, ida.z} - from).magnitude() <= (Vector2{volta.x, volta.z} - from).magnitude();
-        auto ground = [&](const Vector2& q) { return Vector3{q.x, f.height(q.x, q.y) + 0.2f, q.y}; };
-
         game::RoadPolyline in;
-        in.name = p.name + " (acesso)";
-        for (auto it = inner.rbegin(); it != inner.rend(); ++it) in.points.push_back(ground(*it));
-        in.points.push_back(ground(gate));
-        in.points.push_back(ground(outside));
-        for (const Vector2& v : bestWay) in.points.push_back(ground(v));
+        in.name = w.place + " (acesso)";
+        for (size_t k = 0; k + 1 < w.points.size(); ++k)
+            in.points.push_back(
+                {w.points[k].x, f.height(w.points[k].x, w.points[k].y) + 0.2f, w.points[k].y});
         in.points.push_back(idaNearer || offset == 0 ? ida : volta);
         net.roads.push_back(std::move(in));
         if (offset > 0) {
             game::RoadPolyline across;
-            across.name = p.name + " (acesso, outra faixa)";
+            across.name = w.place + " (acesso, outra faixa)";
             across.points = {ida, volta};
             net.roads.push_back(std::move(across));
         }
@@ -1164,6 +1193,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     }
     Field f;
     buildField(desc, roads, pads, f);
+    const std::vector<GateWay> gateWays = planGateWays(places, padOf, pads, roads, f, desc.waterLevel);
 
     // Terrain.
     engine::TerrainFileData t;
@@ -1494,7 +1524,9 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                         if (std::fabs(local.x) > p.size.x / 2 || std::fabs(local.y) > p.size.y / 2) continue;
                         const size_t cell = f.at(static_cast<int>((c.x - f.origin) / f.cell),
                                                  static_cast<int>((c.y - f.origin) / f.cell));
-                        if (f.roadDist[cell] < 4.5f || f.wPad[cell] > 0.02f) continue;
+                        if (f.roadDist[cell] < 4.5f || f.wPad[cell] > 0.02f ||
+                            nearGateWay(gateWays, c, kGateWayClearance))
+                            continue;
                         bool near = false;
                         for (const Vector2& q : placed) near = near || (q - c).magnitude() < 13;
                         if (near) continue;
@@ -1764,7 +1796,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                 }
             }
         }
-        addGateWays(places, padOf, pads, roads, f, desc.waterLevel, net);
+        addGateWays(gateWays, f, net);
         game::RoadGraphResult g = game::RoadGraphBuilder::build(net);
         if (!g.ok()) {
             report.error = "road graph: " + g.error;
