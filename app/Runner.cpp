@@ -84,6 +84,8 @@ bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& o, std
             for (auto& w : splitList(v)) o.watch.push_back(w);
         } else if (a == "--telemetry") {
             if (!value(o.telemetryPath)) return false;
+        } else if (a == "--until") {
+            if (!value(o.until)) return false;
         } else if (a == "--set") {
             if (!value(v)) return false;
             size_t eq = v.find('=');
@@ -367,6 +369,18 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     }
     std::vector<engine::Address> watches;
     if (!parseWatches(o.watch, watches, err)) return kBadInput;
+    // The end condition must resolve after the first frame, as a watch does.
+    std::vector<engine::Address> until;
+    if (!o.until.empty()) {
+        engine::Address a;
+        if (!engine::Address::parse(o.until, a, error)) {
+            err << "rodovia: --until " << o.until << ": " << error << "\n";
+            return kBadInput;
+        }
+        until.push_back(a);
+    }
+    std::vector<engine::Address> resolved = watches;
+    resolved.insert(resolved.end(), until.begin(), until.end());
 
     engine::Runtime::Options ro;
     ro.contentDir = o.contentDir.empty() ? defaultContentDir() : o.contentDir;
@@ -389,6 +403,7 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
     size_t nextEvent = 0;
     std::set<std::string> nanWarned;
     bool screenshotTaken = false;
+    bool untilMet = false;
     int exitCode = 0;
     for (long frame = 0;; ++frame) {
         if (maxFrames >= 0 && frame >= maxFrames) break;
@@ -399,12 +414,20 @@ int runHeadless(const RunnerOptions& o, std::ostream& out, std::ostream& err) {
         t += dt;
         applyDueEvents(rt, script, nextEvent, t, o.inputPath);
         rt.frame(static_cast<float>(dt));
-        if (frame == 0 && !afterFirstFrame(rt, watches, err)) return kBadInput;
+        if (frame == 0 && !afterFirstFrame(rt, resolved, err)) return kBadInput;
         if (telemetry.wanted() && !telemetry.write(telemetryLine(rt, watches, frame, t, nanWarned), err))
             return kRunFailed;
         if (!o.screenshotPath.empty() && !screenshotTaken && t >= o.screenshotAt - 1e-9) {
             screenshotTaken = true;
             if (!screenshot(rt, o, err)) exitCode = kRunFailed;
+        }
+        // One frame more once the end condition holds, for what the game does in answer on its next
+        // frame (a payment is saved with the balance shown on the next frame).
+        if (untilMet) break;
+        if (!until.empty()) {
+            engine::Json v;
+            std::string why;
+            untilMet = until[0].read(rt, v, why) && v == true;
         }
     }
     if (!o.screenshotPath.empty() && !screenshotTaken) {

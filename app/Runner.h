@@ -17,6 +17,7 @@ struct RunnerOptions {
     std::string inputPath;
     std::vector<std::string> watch;
     std::string telemetryPath;
+    std::string until;  // PATH:Component.field: the run ends a frame after the first frame it reads true
     std::vector<std::pair<std::string, std::string>> sets;  // address, JSON text
     std::string prefsDir;
     std::string contentDir;

@@ -17,6 +17,7 @@ const char* kUsage =
     "                                            play, in a window (the menu, Menu, by default)\n"
     "  rodovia --headless --scene NAME [--seconds S | --frames N] [--frame-dt DT] [--seed N]\n"
     "          [--input SCRIPT.json] [--watch PATH:Component.field,...] [--telemetry OUT.jsonl|-]\n"
+    "          [--until PATH:Component.field]\n"
     "          [--set PATH:Component.field=VALUE] [--prefs DIR] [--screen WxH] [--content DIR]\n"
     "          [--screenshot OUT.png --at S [--no-interface]]\n"
     "  rodovia route --graph FILE --from X,Y,Z --to X,Y,Z\n"

@@ -87,6 +87,22 @@ TEST(Runner, WatchesAndSetsResolveAfterStartAndAMissingOneIsReportedOnce) {
     }
 }
 
+// --until ends the run one frame after the first frame its field reads true (the bulb, off at the start,
+// blinks on a quarter second in).
+TEST(Runner, UntilEndsTheRunOnTheFrameItsFieldTurnsTrue) {
+    auto r = e2e::run(
+        "--headless --scene Sandbox --seconds 3 --set Lamp/Bulb:GameObject.activeSelf=false "
+        "--watch Lamp/Bulb:GameObject.activeSelf --until Lamp/Bulb:GameObject.activeSelf --telemetry -");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::vector<bool> seen;
+    for (std::string line; std::getline(lines, line);)
+        seen.push_back(json::parse(line)["values"]["Lamp/Bulb:GameObject.activeSelf"].get<bool>());
+    ASSERT_EQ(seen.size(), 17u);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 2);
+    EXPECT_TRUE(seen[15]);
+}
+
 TEST(Runner, BadArgumentsAndDataExitWithTwoNamingTheProblem) {
     auto dir = e2e::tempDir("badargs");
     std::ofstream(dir / "bad.json") << R"([{"t":1,"call":"Turntable:Spinner"}])";
@@ -101,6 +117,7 @@ TEST(Runner, BadArgumentsAndDataExitWithTwoNamingTheProblem) {
         {"--headless --scene Sandbox --frames -1", "--frames"},
         {"--headless --scene Sandbox --watch Turntable:Spinner.nope", "unknown field \"nope\""},
         {"--headless --scene Sandbox --watch Turntable:Missing.x", "unknown component type \"Missing\""},
+        {"--headless --scene Sandbox --until Turntable:Spinner.nope", "unknown field \"nope\""},
         {"--headless --scene Sandbox --set Nope:Spinner.degreesPerSecond=1", "no object \"Nope\""},
         {"--headless --scene Sandbox --set Turntable:Spinner.degreesPerSecond=fast", "expected a number"},
         {"--headless --scene Sandbox --input " + (dir / "bad.json").string(), "bad \"call\""},
