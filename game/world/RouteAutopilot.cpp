@@ -60,15 +60,18 @@ void RouteAutopilot::onFrame() {
     }
 
     // The point it steers for: past the route point nearest the vehicle (never one already behind it),
-    // the first farther than lookAhead; the destination at the end.
+    // the first farther than the look-ahead; the destination at the end.
     std::vector<Vector3> path = gps->graph().positionsOf(g.rota);
     path.push_back(gps->destinoT->position());
     size_t nearest = 0;
     for (size_t i = 1; i < path.size(); ++i)
         if (flat(path[i] - here).magnitude() < flat(path[nearest] - here).magnitude()) nearest = i;
+    // Slow, it aims nearer, so a truck turning at a junction keeps to its lanes rather than cutting
+    // across the other carriageway.
+    const float ahead = std::clamp(speed / 3.6f * 1.5f, 6.0f, lookAhead);
     Vector3 aim = path.back();
     for (size_t i = nearest; i < path.size(); ++i)
-        if (flat(path[i] - here).magnitude() > lookAhead) {
+        if (flat(path[i] - here).magnitude() > ahead) {
             aim = path[i];
             break;
         }
@@ -77,7 +80,17 @@ void RouteAutopilot::onFrame() {
     const float error = Vector3::SignedAngle(facing, want, Vector3::up());
     const float steer = std::clamp(error / maxSteerAngle, -1.0f, 1.0f);
 
-    float target = std::fabs(error) > 25.0f ? bendKMh : cruiseKMh;
+    // A sharp turn within the preview distance: slow down for it now.
+    bool turnAhead = std::fabs(error) > 25.0f;
+    float along = 0;
+    for (size_t i = nearest; i + 1 < path.size() && along < turnPreview && !turnAhead; ++i) {
+        const Vector3 leg = flat(path[i + 1] - path[i]);
+        along += leg.magnitude();
+        if (leg.magnitude() > 0.5f &&
+            std::fabs(Vector3::SignedAngle(facing, leg.normalized(), Vector3::up())) > 40.0f)
+            turnAhead = true;
+    }
+    float target = turnAhead ? bendKMh : cruiseKMh;
     target = std::min(target, std::max(8.0f, (toGoal - stopDistance) * 1.2f));
     const float throttle = std::clamp((target - speed) * 0.15f, -1.0f, 1.0f);
     drive(throttle, steer);

@@ -1,6 +1,7 @@
 // An automatic driver for scripted runs: it drives the vehicle the way a player would — through the
 // "Vertical" and "Horizontal" control axes — along the GPS route shown on the map, slows down for bends
-// and for the destination, stops there, and then presses `payButton` once the button is on screen.
+// (in time for a sharp turn ahead, so a truck with its trailer takes a junction at walking pace) and for
+// the destination, stops there, and then presses `payButton` once the button is on screen.
 // While guidance is off it holds the vehicle still. Switched off, it hands the axes back to the keys.
 #pragma once
 
@@ -18,7 +19,8 @@ class RouteAutopilot : public engine::Component {
     RodoVehicleController* vehicle = nullptr;
     float cruiseKMh = 45.0f;
     float bendKMh = 18.0f;        // below this in sharp bends
-    float lookAhead = 14.0f;      // metres ahead on the route it steers for
+    float lookAhead = 14.0f;      // metres ahead on the route it steers for at speed (less when slow)
+    float turnPreview = 40.0f;    // metres ahead it looks for a sharp turn to slow down for
     float maxSteerAngle = 30.0f;  // the heading error that gives full lock, degrees
     float stopDistance = 9.0f;    // metres from the destination where it stops
     engine::Button* payButton = nullptr;
@@ -38,6 +40,7 @@ RV_DESCRIBE(RouteAutopilot) {
     RV_FIELD(cruiseKMh);
     RV_FIELD(bendKMh);
     RV_FIELD(lookAhead);
+    RV_FIELD(turnPreview);
     RV_FIELD(maxSteerAngle);
     RV_FIELD(stopDistance);
     RV_FIELD(payButton);
