@@ -1,11 +1,13 @@
-// A freight job end to end through the headless runner, on the freight ground (the "…Teste" copies of the
-// career's driving scenes, quick to run): the player opens Fazenda Corvelo's board and takes job 1 to the
-// aunt's market; the
-// automatic driver follows the GPS route there, stops in the market's zone and presses the pay button.
-// The balance and "Entregas" are read back from the store the run wrote. In the articulated truck the
-// job's semi-trailer rides behind the truck all the way.
+// A freight job end to end through the headless runner on the career map: in the truck, the player opens
+// Fazenda Corvelo's board and takes job 1 to the aunt's market; the automatic driver follows the GPS route
+// there (some five kilometres of dirt road, highway and town streets, into the market's yard by its way
+// in), stops in the finish zone and presses the pay button, which shows only there. The balance and
+// "Entregas" are read back from the store the run wrote. In the articulated truck the job's semi-trailer
+// rides behind the truck all the way. Both runs go at once, each ending when its pay button is pressed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "RunnerSupport.h"
@@ -19,6 +21,7 @@ struct Delivery {
     int code = -1;
     std::string out;
     double paidAt = -1;  // run seconds when the pay button was pressed
+    double wall = 0;     // real seconds the run took
     double maxGap = 0;   // the largest distance between truck and trailer while loaded (trailer scenes)
     float balance = 0;
     int deliveries = 0;
@@ -38,12 +41,14 @@ Delivery deliverJob1(const std::string& scene, const std::string& trailer = "") 
             ",Carretas/" + trailer + ":Transform.position,Carretas/" + trailer + ":GameObject.activeSelf";
     const std::string telemetry = (dir / "run.jsonl").string();
     Delivery d;
+    const auto start = std::chrono::steady_clock::now();
     e2e::Result r =
-        e2e::run("--headless --scene " + scene + " --seconds 110 --prefs " + dir.string() + " --input " +
+        e2e::run("--headless --scene " + scene + " --seconds 700 --prefs " + dir.string() + " --input " +
                  script + " --set Piloto:RouteAutopilot.enabled=true" +
                  " --set 'Piloto:RouteAutopilot.payButton=\"FreteUI/Canvas/CanvasTerminaMercadoTia/"
                  "PagaMercadoTia3200\"' --watch " +
-                 watch + " --telemetry " + telemetry);
+                 watch + " --until Piloto:RouteAutopilot.pressed --telemetry " + telemetry);
+    d.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     d.code = r.code;
     d.out = r.out;
     std::ifstream lines(telemetry);
@@ -77,24 +82,22 @@ TEST(FreightRunner, EveryDrivingSceneLoadsWithoutErrors) {
     }
 }
 
-TEST(FreightRunner, TheTruckTakesJobOneToTheMarketAndIsPaid) {
-    Delivery d = deliverJob1("CaminhaoTeste");
-    ASSERT_EQ(d.code, 0) << d.out;
-    ASSERT_GT(d.paidAt, 0) << "the automatic driver never reached the market's pay button";
-    std::cout << "[ freight ] Caminhao: job 1 paid " << d.paidAt << " s into the run\n";
-    EXPECT_EQ(d.balance, 3200.0f);
-    EXPECT_EQ(d.deliveries, 1);
-}
-
-TEST(FreightRunner, TheArticulatedTruckDeliversWithItsTrailerBehind) {
-    Delivery d = deliverJob1("CarretaTeste", "CarretaGranel");
-    ASSERT_EQ(d.code, 0) << d.out;
-    ASSERT_GT(d.paidAt, 0) << "the automatic driver never reached the market's pay button";
-    std::cout << "[ freight ] Carreta: job 1 paid " << d.paidAt << " s into the run\n";
-    EXPECT_EQ(d.balance, 3200.0f);
-    EXPECT_EQ(d.deliveries, 1);
-    EXPECT_GT(d.maxGap, 1.0) << "the trailer was shown, behind the truck";
-    EXPECT_LT(d.maxGap, 3.0) << "the trailer stayed hitched at the fifth wheel";
+TEST(FreightRunner, TheTruckAndTheArticulatedTruckTakeJobOneToTheMarketAndArePaid) {
+    auto truck = std::async(std::launch::async, [] { return deliverJob1("Caminhao"); });
+    auto rig = std::async(std::launch::async, [] { return deliverJob1("Carreta", "CarretaGranel"); });
+    for (auto [name, d] : {std::pair{"Caminhao", truck.get()}, std::pair{"Carreta", rig.get()}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(d.code, 0) << d.out;
+        ASSERT_GT(d.paidAt, 0) << "the automatic driver never reached the market's pay button";
+        std::cout << "[ freight ] " << name << ": job 1 paid " << d.paidAt << " s into the run (" << d.wall
+                  << " s real time)\n";
+        EXPECT_EQ(d.balance, 3200.0f);
+        EXPECT_EQ(d.deliveries, 1);
+        if (std::string(name) == "Carreta") {
+            EXPECT_GT(d.maxGap, 1.0) << "the trailer was shown, behind the truck";
+            EXPECT_LT(d.maxGap, 3.0) << "the trailer stayed hitched at the fifth wheel";
+        }
+    }
 }
 
 }  // namespace
