@@ -134,6 +134,85 @@ TEST(Triggers, ATriggerOnABodyFollowsIt) {
     ASSERT_EQ(count(events, PhysicsEventType::TriggerEnter), 1);
 }
 
+// Flat ground at y = 0 with one spike 6 m high and 2 m wide at its foot, at (0, 0, 0): as a terrain or
+// as a triangle mesh of the same grid (2 m squares over ±40 m).
+std::unique_ptr<Collider> spikedGround(PhysicsWorld& world, bool terrain) {
+    constexpr int n = 41;
+    constexpr float extent = 80.0f;
+    std::vector<float> h(n * n, 0.0f);
+    h[(n / 2) * n + n / 2] = 6.0f;
+    if (terrain) {
+        auto t = std::make_unique<TerrainCollider>(world);
+        std::vector<float> normalised(h.size());
+        for (std::size_t i = 0; i < h.size(); ++i) normalised[i] = h[i] / 10.0f;
+        EXPECT_TRUE(t->setHeights(n, n, normalised, {extent, 10, extent}).ok);
+        t->setWorldPose({-extent / 2, 0, -extent / 2}, Quaternion::identity());
+        return t;
+    }
+    std::vector<Vector3> v;
+    std::vector<int> tris;
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            v.push_back({-extent / 2 + 2.0f * x, h[z * n + x], -extent / 2 + 2.0f * z});
+    for (int z = 0; z + 1 < n; ++z)
+        for (int x = 0; x + 1 < n; ++x) {
+            const int a = z * n + x, b = a + 1, c = a + n, d = c + 1;
+            tris.insert(tris.end(), {a, c, b, b, c, d});
+        }
+    auto c = std::make_unique<Collider>(world);
+    EXPECT_TRUE(c->setMesh(v, tris).ok);
+    return c;
+}
+
+// A trigger meets a terrain or mesh exactly where it reaches into the surface — also where the
+// surface straight under its middle is out of reach and only a spike to the side comes into it — and
+// leaves it when it moves away.
+TEST(Triggers, MeetATerrainOrMeshWhereTheyReachIntoIt) {
+    enum Shape { Sphere, Box, Capsule };
+    struct Case {
+        const char* what;
+        Shape shape;
+        float size;  // sphere and capsule radius, box width and length (the box is 2 m high)
+        Vector3 at;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"sphere just into the spike's tip", Sphere, 3, {0, 8.8f, 0}, true},
+        {"sphere just above the tip", Sphere, 3, {0, 9.2f, 0}, false},
+        {"sphere just into the flat ground", Sphere, 3, {20, 2.8f, 20}, true},
+        {"big sphere high over flat ground beside the spike", Sphere, 8, {4, 10, 4}, true},
+        {"big sphere beside the spike, out of its reach", Sphere, 8, {7, 10, 7}, false},
+        {"box whose corner holds the tip", Box, 8, {3.6f, 6.5f, 3.6f}, true},
+        {"box beside the tip", Box, 8, {4.4f, 6.5f, 4.4f}, false},
+        {"box just into the flat ground", Box, 8, {20, 0.8f, 20}, true},
+        {"upright capsule beside the spike's foot", Capsule, 1, {3.5f, 2.5f, 0}, false},
+        {"upright capsule touching the spike's flank", Capsule, 1, {1.6f, 2.5f, 0}, true},
+    };
+    for (bool terrain : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(terrain ? "terrain: " : "mesh: ") + c.what);
+            PhysicsWorld world;
+            auto ground = spikedGround(world, terrain);
+            Body body(world);
+            body.setIsKinematic(true);
+            Collider volume(world);
+            if (c.shape == Sphere) volume.setSphere(c.size);
+            if (c.shape == Box) volume.setBox({c.size, 2, c.size});
+            if (c.shape == Capsule) {
+                ASSERT_TRUE(volume.setCapsule(c.size, 4).ok);
+            }
+            volume.setTrigger(true);
+            volume.attachTo(&body);
+            body.setPose(c.at, Quaternion::identity());
+            world.step(kDt);
+            EXPECT_EQ(count(world.drainEvents(), PhysicsEventType::TriggerEnter), c.overlaps ? 1 : 0);
+            body.setPose(c.at + Vector3{0, 40, 0}, Quaternion::identity());
+            world.step(kDt);
+            EXPECT_EQ(count(world.drainEvents(), PhysicsEventType::TriggerExit), c.overlaps ? 1 : 0);
+        }
+    }
+}
+
 TEST(Collisions, ImpactReportsContactsAndTheApproachSpeed) {
     PhysicsWorld world;
     auto ground = groundBox(world);

@@ -41,6 +41,7 @@ void Collider::onDestroy() {
 }
 
 void Collider::reattach() {
+    placedStamp_ = 0;
     Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
     if (rb && (!rb->isActiveAndEnabled() || !rb->simBody())) rb = nullptr;
     attached_ = rb;
@@ -56,17 +57,21 @@ void Collider::pushToSim() {
     } else {
         applyShape();  // cheap for primitives; they compare with what they set
     }
-    Vector3 s = absScale(transform().lossyScale());
-    if (sim_->scale() != s) sim_->setScale(s);
-    if (attached_) {
-        Vector3 p;
-        Quaternion q;
-        relativePose(attached_->transform(), transform(), p, q);
-        sim_->setLocalPose(p, q);
-    } else {
-        Vector3 p = transform().position();
-        Quaternion q = transform().rotation();
-        if (sim_->worldPosition() != p || sim_->worldRotation() != q) sim_->setWorldPose(p, q);
+    const uint64_t stamp = attached_ || sim_->attachedRigidbody() ? 0 : transform().worldStamp();
+    if (stamp == 0 || stamp != placedStamp_) {
+        Vector3 s = absScale(transform().lossyScale());
+        if (sim_->scale() != s) sim_->setScale(s);
+        if (attached_) {
+            Vector3 p;
+            Quaternion q;
+            relativePose(attached_->transform(), transform(), p, q);
+            sim_->setLocalPose(p, q);
+        } else {
+            Vector3 p = transform().position();
+            Quaternion q = transform().rotation();
+            if (sim_->worldPosition() != p || sim_->worldRotation() != q) sim_->setWorldPose(p, q);
+        }
+        placedStamp_ = stamp;
     }
     if (sim_->isTrigger() != isTrigger) sim_->setTrigger(isTrigger);
     if (sim_->layer() != gameObject()->layer()) sim_->setLayer(gameObject()->layer());

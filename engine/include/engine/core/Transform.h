@@ -77,6 +77,9 @@ class Transform {
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     bool IsChildOf(const Transform* other) const;
+    // Changes whenever the world pose or scale may have changed (a local value here or on a parent, a
+    // new parent); while it stays the same, world values are what they were.
+    uint64_t worldStamp() const { return chainVersion(); }
 
   private:
     friend class GameObject;

@@ -46,6 +46,11 @@ class Collider : public Component, public sim::ColliderOwner {
     std::unique_ptr<sim::Collider> sim_;
     Rigidbody* attached_ = nullptr;
     bool shapeDirty_ = true;
+
+  private:
+    // The transform's world stamp when a fixed collider's pose and scale were last pushed (0: none), so
+    // the many colliders of a still world cost a check per step.
+    uint64_t placedStamp_ = 0;
 };
 
 class BoxCollider : public Collider {

@@ -79,6 +79,14 @@ void RodoviaDynamicsWorld::integrateTransforms(btScalar timeStep) {
     }
 }
 
+void RodoviaDynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (o->isStaticObject() && o->getUserIndex() == kColliderObject) continue;
+        if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+}
+
 void RodoviaDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     const float erp = std::max(info.m_erp, info.m_erp2);
     const float dt = info.m_timeStep;

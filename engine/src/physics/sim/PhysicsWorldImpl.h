@@ -15,6 +15,7 @@
 #include "engine/physics/sim/PhysicsWorld.h"
 #include "engine/physics/sim/TerrainCollider.h"
 #include "engine/physics/sim/WheelCollider.h"
+#include "engine/src/physics/sim/TriggerOverlap.h"
 
 namespace engine::sim {
 
@@ -56,6 +57,10 @@ class RodoviaDynamicsWorld : public btDiscreteDynamicsWorld {
                          btCollisionConfiguration* c, PhysicsWorld::Impl* impl)
         : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
 
+    // Bounds of what moves. A fixed collider's bounds are set whenever it is placed, reshaped or
+    // switched on (Collider::addOwnObject), so a step does not compute them again for the whole map.
+    void updateAabbs() override;
+
   protected:
     // Drag and the angular speed cap act on the solved velocities, before positions move.
     void integrateTransforms(btScalar timeStep) override;
@@ -86,7 +91,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld* owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher;
+    TriggerAwareDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     LayerFilter filter;
