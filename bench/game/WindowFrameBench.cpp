@@ -1,5 +1,6 @@
 // Frames per second of the game window (the scene, the interface, the swap) on the offscreen video driver
-// at 1280×720, TestTrack beside an empty frame: a scene holding only a camera, through the same window.
+// at 1280×720, TestTrack and the career map beside an empty frame: a scene holding only a camera, through
+// the same window, each at the quality the window starts at on this machine.
 // Each frame waits for the GL to finish, as a window's swap would. Run it under `taskset -c 0,1` for the
 // two-core figure. After the table it prints the fps and the ratio.
 #include <GL/glew.h>
@@ -85,6 +86,9 @@ void BM_EmptyWindowFrame(benchmark::State& state) {
 void BM_TestTrackWindowFrame(benchmark::State& state) {
     run(state, "TestTrack", app::defaultContentDir());
 }
+void BM_MapaWindowFrame(benchmark::State& state) {
+    run(state, "Mapa", app::defaultContentDir());
+}
 
 class FpsReporter : public benchmark::ConsoleReporter {
   public:
@@ -96,12 +100,19 @@ class FpsReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::ReportRuns(runs);
     }
     void print() const {
-        auto e = seconds_.find("BM_EmptyWindowFrame"), t = seconds_.find("BM_TestTrackWindowFrame");
-        if (e == seconds_.end() || t == seconds_.end()) return;
-        std::printf(
-            "window: TestTrack %.1f fps, empty frame %.1f fps, ratio %.2f (floor 0.67 on 2 cores, 0.5 on "
-            "all)\n",
-            1 / t->second, 1 / e->second, e->second / t->second);
+        auto e = seconds_.find("BM_EmptyWindowFrame");
+        if (e == seconds_.end()) return;
+        auto t = seconds_.find("BM_TestTrackWindowFrame"), m = seconds_.find("BM_MapaWindowFrame");
+        if (t != seconds_.end())
+            std::printf(
+                "window: TestTrack %.1f fps, empty frame %.1f fps, ratio %.2f (floor 0.67 on 2 cores, 0.5 on "
+                "all)\n",
+                1 / t->second, 1 / e->second, e->second / t->second);
+        if (m != seconds_.end())
+            std::printf(
+                "window: Mapa %.1f fps, empty frame %.1f fps, ratio %.2f (floor 0.5 on 2 cores; 60 fps on "
+                "all)\n",
+                1 / m->second, 1 / e->second, e->second / m->second);
     }
 
   private:
@@ -119,7 +130,8 @@ int main(int argc, char** argv) {
     keep.visible = false;
     g_keepDriverLoaded = engine::GlContext::create(keep, error).release();
     for (auto* b : {benchmark::RegisterBenchmark("BM_EmptyWindowFrame", BM_EmptyWindowFrame),
-                    benchmark::RegisterBenchmark("BM_TestTrackWindowFrame", BM_TestTrackWindowFrame)})
+                    benchmark::RegisterBenchmark("BM_TestTrackWindowFrame", BM_TestTrackWindowFrame),
+                    benchmark::RegisterBenchmark("BM_MapaWindowFrame", BM_MapaWindowFrame)})
         b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(smoke() ? 0.001 : 3.0);
     FpsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -127,6 +127,28 @@ TEST_F(GlRendererTest, FogAndASwitchedOffLightChangeTheProbedColour) {
     EXPECT_TRUE(near(probe({0, 0, -0.5f}), Color32{20, 20, 20, 255}, 3));
 }
 
+TEST_F(GlRendererTest, LowerLevelsLightSurfacesWithoutHighlightsOrNormalMaps) {
+    auto shiny = material("Standard", Color{0.5f, 0.5f, 0.5f, 1});
+    shiny->glossiness = 0.9f;
+    auto bumpy = material("Diffuse", Color{0.5f, 0.5f, 0.5f, 1});
+    auto tilt = std::make_shared<Texture2D>(1, 1, false);
+    tilt->fill(Color{0.9f, 0.5f, 0.8f, 1});  // the normal leans 53° along the tangent
+    tilt->apply();
+    bumpy->normalMap = tilt;
+    add(cube, *shiny, {-2, 0, 0}, {3, 3, 1});
+    add(cube, *bumpy, {2, 0, 0}, {3, 3, 1});
+    frame.settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    sun({2, 0, 9.5f});                       // mirrored into the camera at the shiny face's centre
+    const Color32 flat{145, 145, 145, 255};  // 0.5 × (0.98 + 0.2 × 0.8): the vertex normal, no highlight
+    draw();
+    EXPECT_GT(probe({-2, 0, -0.5f}).r, flat.r + 30);  // the sun's highlight
+    EXPECT_LT(probe({2, 0, -0.5f}).r, flat.r - 30);   // the bump turns the face from the sun
+    frame.quality.surfaceDetail = false;
+    draw();
+    EXPECT_TRUE(near(probe({-2, 0, -0.5f}), flat, 4));
+    EXPECT_TRUE(near(probe({2, 0, -0.5f}), flat, 4));
+}
+
 TEST_F(GlRendererTest, PointAndSpotLightsReachOnlyWhatIsInRange) {
     auto grey = material("Diffuse", Color{0.5f, 0.5f, 0.5f, 1});
     add(cube, *grey, {-3, 0, 0}, {2, 2, 1});

@@ -132,6 +132,14 @@ struct GlRenderer::Impl {
         return it == programs.end() ? nullptr : it->second.get();
     }
 
+    // The surface shader for a draw, in the shading the quality level asks for.
+    GlProgram& surfaceProgram(bool instanced, bool cutout) {
+        static const char* const kDefines[2][2][2] = {
+            {{"", "CUTOUT"}, {"INSTANCED", "INSTANCED CUTOUT"}},
+            {{"SIMPLE", "CUTOUT SIMPLE"}, {"INSTANCED SIMPLE", "INSTANCED CUTOUT SIMPLE"}}};
+        return *program("surface", kDefines[frame->quality.surfaceDetail ? 0 : 1][instanced][cutout]);
+    }
+
     RenderResult init() {
         if (!glCreateShader || !glGenVertexArrays) {
             return renderFailure(
@@ -391,9 +399,10 @@ struct GlRenderer::Impl {
             size_t run = j - i;
             bool cutout = isCutout(*d.material);
             bool instanced = run >= static_cast<size_t>(GlRenderer::kInstancingThreshold);
-            const char* defines =
-                instanced ? (cutout ? "INSTANCED CUTOUT" : "INSTANCED") : (cutout ? "CUTOUT" : "");
-            GlProgram& p = *program(shadowPass ? "shadow" : "surface", defines);
+            GlProgram& p = shadowPass
+                               ? *program("shadow", instanced ? (cutout ? "INSTANCED CUTOUT" : "INSTANCED")
+                                                              : (cutout ? "CUTOUT" : ""))
+                               : surfaceProgram(instanced, cutout);
             p.use();
             if (shadowPass) {
                 glUniformMatrix4fv(p.loc(Uniform::ViewProj), 1, GL_FALSE, viewProj.data());
@@ -650,7 +659,7 @@ struct GlRenderer::Impl {
 
     void drawStream(const Material& m) {
         if (streamIdx.empty()) return;
-        GlProgram& p = *program("surface", isCutout(m) ? "CUTOUT" : "");
+        GlProgram& p = surfaceProgram(false, isCutout(m));
         p.use();
         bool additive = m.shader()->blend() == BlendMode::Additive;
         cameraUniforms(p, additive);
@@ -1029,7 +1038,7 @@ struct GlRenderer::Impl {
     void drawBlendedMesh(const DrawItem& d) {
         const GpuMesh* g = cache->mesh(*d.mesh);
         if (!g || d.submesh < 0 || d.submesh >= static_cast<int>(g->submeshes.size())) return;
-        GlProgram& p = *program("surface", isCutout(*d.material) ? "CUTOUT" : "");
+        GlProgram& p = surfaceProgram(false, isCutout(*d.material));
         p.use();
         bool additive = d.material->shader()->blend() == BlendMode::Additive;
         cameraUniforms(p, additive);
@@ -1080,7 +1089,18 @@ struct GlRenderer::Impl {
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.scene->fbo);
                 glBlitFramebuffer(0, 0, t.sw, t.sh, 0, 0, t.sw, t.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             }
-            composite(t.scene->color, t.sw, t.sh, t.fbo, t.vx, t.vy, t.vw, t.vh);
+            if (cam->postProcess.enabled) {
+                composite(t.scene->color, t.sw, t.sh, t.fbo, t.vx, t.vy, t.vw, t.vh);
+            } else {
+                // Only a render scale or multisampling asked for the scene texture: a filtered copy
+                // costs the software GL a fraction of a full-screen shader pass.
+                glDisable(GL_SCISSOR_TEST);
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, t.scene->fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+                glBlitFramebuffer(0, 0, t.sw, t.sh, t.vx, t.vy, t.vx + t.vw, t.vy + t.vh, GL_COLOR_BUFFER_BIT,
+                                  t.sw == t.vw && t.sh == t.vh ? GL_NEAREST : GL_LINEAR);
+                glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            }
         }
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);

@@ -77,6 +77,30 @@ vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float glos
     return albedo * (diffuse + ambient) + specColor * specular;
 }
 
+// The sun and the lamps by the surface normal alone, without highlights: the lower levels' shading.
+vec3 lightDiffuse(vec3 worldPos, vec3 n, vec3 albedo, float shadow) {
+    vec3 diffuse = u_sunColor * max(dot(n, -u_sunDir), 0.0) * shadow;
+    for (int i = 0; i < u_lightCount; ++i) {
+        vec3 l;
+        float atten = 1.0;
+        if (u_lightPos[i].w <= 0.0) {
+            l = u_lightPos[i].xyz;
+        } else {
+            vec3 d = u_lightPos[i].xyz - worldPos;
+            float dist = length(d);
+            l = d / max(dist, 1e-4);
+            float x = dist / u_lightPos[i].w;
+            float fade = clamp(1.0 - x * x, 0.0, 1.0);
+            atten = fade * fade / (1.0 + 25.0 * x * x);
+            if (u_lightSpot[i].w > -1.5) {
+                atten *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
+            }
+        }
+        diffuse += u_lightColor[i].rgb * (max(dot(n, l), 0.0) * atten);
+    }
+    return albedo * (diffuse + u_ambient * (0.8 + 0.2 * n.y));
+}
+
 vec3 applyFog(vec3 color, float depth) {
     if (u_fog.x < 0.5) return color;
     float f;
@@ -173,6 +197,12 @@ void main() {
     if (u_flags.x != 0) {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
+        float metallic = clamp(u_material.y, 0.0, 1.0);
+        float shadow = sunShadow(v_shadowPos, float(u_flags.w));
+#ifdef SIMPLE
+        // Light from the vertex normals only: no normal map, no highlights, no mirrored sky.
+        rgb = lightDiffuse(v_worldPos, n, base.rgb * (1.0 - metallic), shadow);
+#else
         if (u_flags.z != 0) {
             vec3 t = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
             t.xy *= u_material.w;
@@ -181,15 +211,14 @@ void main() {
             vec3 mapped = tn * t.x + bn * t.y + n * t.z;
             if (dot(mapped, mapped) > 1e-8) n = normalize(mapped);
         }
-        float metallic = clamp(u_material.y, 0.0, 1.0);
         vec3 specColor = mix(vec3(0.04), base.rgb, metallic);
-        float shadow = sunShadow(v_shadowPos, float(u_flags.w));
         rgb = lightSurface(v_worldPos, n, base.rgb * (1.0 - metallic), specColor, u_material.x, shadow);
         if (u_reflection > 0.0) {
             float facing = max(dot(n, normalize(u_cameraPos - v_worldPos)), 0.0);
             float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
             rgb = mix(rgb, u_skyReflect, clamp(fresnel * u_reflection, 0.0, 1.0));
         }
+#endif
     }
     rgb += u_emission.rgb;
     o_color = vec4(applyFog(rgb, v_depth), base.a);
@@ -307,12 +336,24 @@ void main() {
 }
 )GLSL";
 
-const char* kSkyFragment = R"GLSL(
-in vec2 v_uv;
-in vec2 v_ndc;
-out vec4 o_color;
+// The full-screen triangle with the view direction at its corners: the direction is linear in the
+// screen position, so interpolating it is exact and the pixels need no matrix of their own.
+const char* kSkyVertex = R"GLSL(
 uniform mat4 u_invViewProj;
 uniform vec3 u_cameraPos;
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vec2 ndc = p * 2.0 - 1.0;
+    vec4 far = u_invViewProj * vec4(ndc, 1.0, 1.0);
+    v_dir = (far.xyz - u_cameraPos * far.w) * sign(far.w);
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)GLSL";
+
+const char* kSkyFragment = R"GLSL(
+in vec3 v_dir;
+out vec4 o_color;
 uniform vec3 u_skyTop;
 uniform vec3 u_skyHorizon;
 uniform vec3 u_skyGround;
@@ -335,8 +376,7 @@ vec3 starField(vec3 dir) {
 }
 
 void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 dir = normalize(v_dir);
     vec3 c;
     vec3 disc = vec3(0.0);  // the sun or the moon, as bright whatever the sky's exposure
     if (u_skyMode == 1) {
@@ -418,8 +458,11 @@ std::vector<GlslProgramSource> buildPrograms() {
         p.push_back({"surface", d, kSurfaceVertex, litFragment});
         p.push_back({"shadow", d, kShadowVertex, kShadowFragment});
     }
+    // The cheaper shading of the lower quality levels.
+    for (const char* d : {"SIMPLE", "INSTANCED SIMPLE", "CUTOUT SIMPLE", "INSTANCED CUTOUT SIMPLE"})
+        p.push_back({"surface", d, kSurfaceVertex, litFragment});
     p.push_back({"terrain", "", kTerrainVertex, terrainFragment});
-    p.push_back({"sky", "", kFullscreenVertex, kSkyFragment});
+    p.push_back({"sky", "", kSkyVertex, kSkyFragment});
     p.push_back({"bright", "", kFullscreenVertex, kBrightFragment});
     p.push_back({"blur", "", kFullscreenVertex, kBlurFragment});
     p.push_back({"composite", "", kFullscreenVertex, kCompositeFragment});

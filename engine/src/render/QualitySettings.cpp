@@ -15,15 +15,15 @@ QualitySettings::QualitySettings() {
     using S = ShadowQuality;
     using A = AnisotropicFiltering;
     // name, shadows, shadow map, shadow distance, MSAA, anisotropic, draw distance, resolution scale, lights,
-    // frames between mirror redraws
+    // frames between mirror redraws, surface detail
     levels_ = {
-        {"Muito baixo", S::Disable, 512, 0.0f, 0, A::Disable, 350.0f, 0.5f, 1, 2},
-        {"Baixo", S::Disable, 512, 0.0f, 0, A::Disable, 500.0f, 0.75f, 2, 2},
-        {"Médio", S::HardOnly, 1024, 50.0f, 0, A::Enable, 700.0f, 1.0f, 4, 2},
-        {"Alto", S::All, 2048, 70.0f, 2, A::Enable, 900.0f, 1.0f, 4, 1},
-        {"Muito alto", S::All, 2048, 90.0f, 4, A::Enable, 1200.0f, 1.0f, 6, 1},
-        {"Ultra", S::All, 2048, 120.0f, 4, A::ForceEnable, 1500.0f, 1.0f, 8, 1},
-        {"Máximo", S::All, 4096, 150.0f, 8, A::ForceEnable, 2000.0f, 1.0f, 8, 1},
+        {"Muito baixo", S::Disable, 512, 0.0f, 0, A::Disable, 350.0f, 0.5f, 1, 2, false},
+        {"Baixo", S::Disable, 512, 0.0f, 0, A::Disable, 500.0f, 0.75f, 2, 2, false},
+        {"Médio", S::HardOnly, 1024, 50.0f, 0, A::Enable, 700.0f, 1.0f, 4, 2, true},
+        {"Alto", S::All, 2048, 70.0f, 2, A::Enable, 900.0f, 1.0f, 4, 1, true},
+        {"Muito alto", S::All, 2048, 90.0f, 4, A::Enable, 1200.0f, 1.0f, 6, 1, true},
+        {"Ultra", S::All, 2048, 120.0f, 4, A::ForceEnable, 1500.0f, 1.0f, 8, 1, true},
+        {"Máximo", S::All, 4096, 150.0f, 8, A::ForceEnable, 2000.0f, 1.0f, 8, 1, true},
     };
     current_ = levels_[static_cast<size_t>(level_)];
 }

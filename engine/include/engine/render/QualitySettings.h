@@ -1,6 +1,6 @@
 // Graphics quality levels 0…6: each a named set of shadow, anti-aliasing, anisotropic, draw-distance,
-// resolution-scale and mirror-refresh values. Choosing a level applies its values; each value can then be
-// changed on its own (the settings screen does), and reading back gives what is in force.
+// resolution-scale, surface-detail and mirror-refresh values. Choosing a level applies its values; each value
+// can then be changed on its own (the settings screen does), and reading back gives what is in force.
 #pragma once
 
 #include <string>
@@ -22,6 +22,9 @@ struct QualityLevel {
     float resolutionScale = 1.0f;   // fraction of the output size the scene is drawn at
     int pixelLightCount = 4;        // point/spot lights per object
     int renderTextureInterval = 1;  // frames between redraws of a camera's render texture (mirrors)
+    // Surfaces show normal maps, specular highlights and sky reflections; without, they are lit by their
+    // vertex normals alone, which costs the software GL about half as much per pixel.
+    bool surfaceDetail = true;
 };
 
 class QualitySettings {
