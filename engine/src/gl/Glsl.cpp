@@ -52,6 +52,9 @@ vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float glos
         specular += u_sunColor * shadow * pow(max(dot(n, normalize(ls + v)), 0.0), power) * (power + 8.0) / 25.0;
     }
     for (int i = 0; i < u_lightCount; ++i) {
+        // Out of the lamp's reach: on the software GL whole blocks of pixels skip the work.
+        vec3 toLight = u_lightPos[i].xyz - worldPos;
+        if (u_lightPos[i].w > 0.0 && dot(toLight, toLight) >= u_lightPos[i].w * u_lightPos[i].w) continue;
         vec3 l;
         float atten = 1.0;
         if (u_lightPos[i].w <= 0.0) {
@@ -81,6 +84,9 @@ vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float glos
 vec3 lightDiffuse(vec3 worldPos, vec3 n, vec3 albedo, float shadow) {
     vec3 diffuse = u_sunColor * max(dot(n, -u_sunDir), 0.0) * shadow;
     for (int i = 0; i < u_lightCount; ++i) {
+        // Out of the lamp's reach: on the software GL whole blocks of pixels skip the work.
+        vec3 toLight = u_lightPos[i].xyz - worldPos;
+        if (u_lightPos[i].w > 0.0 && dot(toLight, toLight) >= u_lightPos[i].w * u_lightPos[i].w) continue;
         vec3 l;
         float atten = 1.0;
         if (u_lightPos[i].w <= 0.0) {
