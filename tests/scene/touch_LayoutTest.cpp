@@ -2,7 +2,7 @@
 // controls, and no control and a panel (gauges, the HUD's blocks, the minimap's picture), cover the same
 // pixels, and every one lies on the screen. TestTrack at 1280×720, 1920×1080 and 800×600; the career map,
 // whose HUD is fuller, at 1280×720 and 1920×1080 with each of the truck's cameras (the orbit cameras bring
-// their look stick and zoom buttons).
+// their look stick and zoom buttons), in free look, with the HUD hidden and on foot.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -92,13 +92,16 @@ void expectApart(const std::vector<Widget>& ws, int w, int h) {
     }
 }
 
-void chooseScheme(engine::Runtime& rt, const std::string& scheme) {
-    if (scheme == "keyboard") return;
+void call(engine::Runtime& rt, const std::string& address) {
     engine::Address a;
     std::string why;
-    ASSERT_TRUE(engine::Address::parse("SchemeChooser:TipoInput." + scheme, a, why)) << why;
+    ASSERT_TRUE(engine::Address::parse(address, a, why)) << why;
     engine::LoadContext ctx;
-    ASSERT_TRUE(a.call(rt, engine::Json::array(), ctx));
+    ASSERT_TRUE(a.call(rt, engine::Json::array(), ctx)) << address;
+}
+
+void chooseScheme(engine::Runtime& rt, const std::string& scheme) {
+    if (scheme != "keyboard") call(rt, "SchemeChooser:TipoInput." + scheme);
 }
 
 const char* const kSchemes[] = {"keyboard", "Setas", "Joystick", "SteeringWheel", "Acelerometro"};
@@ -151,6 +154,24 @@ TEST(TouchLayout, NothingOverlapsOnTheCareerMapInAnySchemeWithAnyCamera) {
                 std::vector<Widget> ws = drawnWidgets(rt);
                 addViewportPanels(w, h, ws);
                 expectApart(ws, w, h);
+            }
+            // The HUD's other states: the free-look arrows in the functions panel's place, the HUD hidden
+            // behind its one button, and the player on foot with the walking sticks.
+            vehicle->EnableCameras(0);
+            const std::pair<const char*, const char*> states[] = {
+                {"Truck:Vehicle_Funcoes.AtivaCameraLivre", "Truck:Vehicle_Funcoes.DesativaCameraLivre"},
+                {"Truck:Vehicle_Funcoes.OcultaCena", "Truck:Vehicle_Funcoes.AtivaCena"},
+                {"MainControl:RodoSceneController.Mobile_EnterAndExitButton",
+                 "MainControl:RodoSceneController.Mobile_EnterAndExitButton"}};
+            for (auto [on, off] : states) {
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + scheme + ", " + on);
+                call(rt, on);
+                for (int i = 0; i < 10; ++i) rt.frame(1.0f / 60.0f);
+                std::vector<Widget> ws = drawnWidgets(rt);
+                addViewportPanels(w, h, ws);
+                expectApart(ws, w, h);
+                call(rt, off);
+                for (int i = 0; i < 10; ++i) rt.frame(1.0f / 60.0f);
             }
         }
         EXPECT_TRUE(sawOrbit) << "no camera brought the zoom buttons";

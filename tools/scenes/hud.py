@@ -335,7 +335,7 @@ def mapa_touch_layout(d):
     Left column, top down: both vehicle-switch buttons side by side, the scheme chooser stacked beside
     the functions panel and above the steering wheel and joystick. Right: the orbit cameras' zoom buttons
     between the command rows and the minimap's cycle bar, their look stick left of the minimap, the
-    joystick scheme's look stick below it.
+    joystick scheme's look stick (and the walker's, on foot) below it.
     """
     def rt(o):
         return next(c for c in o["components"] if c["type"] == "RectTransform")
@@ -366,6 +366,11 @@ def mapa_touch_layout(d):
     s[ui + "JoystickR:RectTransform.sizeDelta"] = [220, 220]
     s[ui + "JoystickR:RectTransform.anchoredPosition"] = [-130, 120]
     s[ui + "JoystickR/Knob:RectTransform.sizeDelta"] = [92, 92]
+    # On foot, the walker's look stick takes the same place below the minimap.
+    ps = objs["Player"].setdefault("set", {})
+    ps["Camera/Canvas/JoystickRFPS:RectTransform.sizeDelta"] = [220, 220]
+    ps["Camera/Canvas/JoystickRFPS:RectTransform.anchoredPosition"] = [-130, 120]
+    ps["Camera/Canvas/JoystickRFPS/Knob:RectTransform.sizeDelta"] = [92, 92]
 
 
 def main():
