@@ -13,6 +13,13 @@ endif()
 if(RODOVIA_WERROR)
   target_compile_options(rodovia_options INTERFACE -Werror)
 endif()
+# The test build compiles the tests' and benchmarks' own sources at -Og: under the sanitizers that is about
+# a third less compile time than -O1 (most of a two-core CI run is compiling), and the code they test keeps
+# the build's level.
+add_library(rodovia_test_options INTERFACE)
+if(RODOVIA_SANITIZE)
+  target_compile_options(rodovia_test_options INTERFACE -Og)
+endif()
 if(RODOVIA_SANITIZE)
   target_compile_options(rodovia_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # GCC 12's flow-based warnings misfire on sanitizer-instrumented standard-library code (memset bounds of
@@ -57,7 +64,8 @@ function(rodovia_test name)
   cmake_parse_arguments(ARG "SLOW" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE rodovia_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE rodovia_options rodovia_test_options ${ARG_DEPS} GTest::gtest GTest::gtest_main
+                                        GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE RODOVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              RODOVIA_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -80,7 +88,7 @@ function(rodovia_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE rodovia_options ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE rodovia_options rodovia_test_options ${ARG_DEPS} benchmark::benchmark)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE RODOVIA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(RODOVIA_TESTS)
