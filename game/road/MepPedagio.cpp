@@ -41,3 +41,5 @@ void MepPedagio::onFrame() {
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::MepPedagio)

@@ -42,3 +42,5 @@ RV_DESCRIBE(MepPedagio) {
 }
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::MepPedagio)

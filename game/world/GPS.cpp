@@ -207,3 +207,5 @@ void GPS::onFrame() {
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::GPS)

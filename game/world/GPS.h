@@ -117,3 +117,5 @@ RV_DESCRIBE(GPS) {
 }
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::GPS)

@@ -83,3 +83,5 @@ void RouteDrawer::DesativarLinhas() {
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::RouteDrawer)

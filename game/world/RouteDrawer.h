@@ -59,3 +59,5 @@ RV_DESCRIBE(RouteDrawer) {
 }
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::RouteDrawer)

@@ -44,3 +44,7 @@ Quaternion AnimationClip::sampleRotation(const std::vector<TransformKey>& keys, 
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::TransformKey)
+RV_DEFINE_TYPE(engine::TransformTrack)
+RV_DEFINE_TYPE(engine::AnimationClip)

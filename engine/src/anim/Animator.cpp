@@ -225,3 +225,7 @@ void Animator::onAfterFrame() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::AnimatorParameter)
+RV_DEFINE_TYPE(engine::AnimatorLayer)
+RV_DEFINE_TYPE(engine::Animator)

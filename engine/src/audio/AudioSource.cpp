@@ -179,3 +179,5 @@ void AudioSource::onDisable() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::AudioSource)

@@ -49,3 +49,5 @@ bool Component::IsInvoking(const std::string& name) const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Component)

@@ -12,3 +12,5 @@ void Button::OnPointerClick(PointerEventData&) {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Button)

@@ -38,3 +38,5 @@ bool Canvas::isRootCanvas() const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Canvas)

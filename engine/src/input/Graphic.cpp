@@ -1,4 +1,5 @@
 #include "engine/input/Graphic.h"
+#include "engine/input/Text.h"
 
 #include "engine/input/RectTransform.h"
 
@@ -9,3 +10,6 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Graphic)
+RV_DEFINE_TYPE(engine::Text)

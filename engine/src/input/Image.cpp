@@ -9,3 +9,5 @@ void Image::setFillAmount(float v) {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Image)

@@ -52,3 +52,5 @@ void InputField::onDisable() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::InputField)

@@ -137,3 +137,5 @@ Canvas* RectTransform::canvas() const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::RectTransform)

@@ -47,3 +47,5 @@ void Selectable::onDisable() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Selectable)

@@ -107,3 +107,5 @@ void Slider::updateVisuals() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Slider)

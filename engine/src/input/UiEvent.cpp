@@ -55,3 +55,5 @@ void runBindings(Component& owner, const char* eventName, const std::vector<Even
 }
 
 }  // namespace engine::detail
+
+RV_DEFINE_TYPE(engine::EventBinding)

@@ -116,3 +116,5 @@ void MeshCollider::applyShape() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Collider)

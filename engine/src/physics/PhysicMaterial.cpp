@@ -14,3 +14,5 @@ const sim::PhysicMaterialPtr& PhysicMaterial::simMaterial() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::PhysicMaterial)

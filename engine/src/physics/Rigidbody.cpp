@@ -159,3 +159,5 @@ void Rigidbody::WakeUp() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Rigidbody)

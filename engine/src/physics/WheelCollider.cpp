@@ -83,3 +83,5 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int below, in
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::WheelCollider)

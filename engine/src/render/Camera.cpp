@@ -111,3 +111,5 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Camera)

@@ -44,3 +44,5 @@ LightItem Light::item() const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Light)

@@ -88,3 +88,5 @@ void LineRenderer::fill(LineStripItem& out) const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::LineRenderer)

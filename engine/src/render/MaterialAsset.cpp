@@ -23,3 +23,5 @@ void MaterialAsset::onCreate() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::MaterialAsset)

@@ -104,3 +104,5 @@ Bounds MeshRenderer::bounds() const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::MeshRenderer)

@@ -58,3 +58,7 @@ RV_DESCRIBE(AnimationClip) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::TransformKey)
+RV_EXTERN_TYPE(engine::TransformTrack)
+RV_EXTERN_TYPE(engine::AnimationClip)

@@ -145,3 +145,7 @@ RV_DESCRIBE(Animator) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::AnimatorParameter)
+RV_EXTERN_TYPE(engine::AnimatorLayer)
+RV_EXTERN_TYPE(engine::Animator)

@@ -117,3 +117,5 @@ RV_DESCRIBE(AudioSource) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::AudioSource)

@@ -124,3 +124,5 @@ RV_DESCRIBE(Component) {
     const ::engine::TypeInfo& type() const override { \
         return ::engine::typeOf<T>();                 \
     }
+
+RV_EXTERN_TYPE(engine::Component)

@@ -280,6 +280,13 @@ class EnumBuilder {
 #define RV_DESCRIBE_ENUM(T) inline void rvDescribeEnum(::engine::EnumBuilder<T>& b, T*)
 #define RV_VALUE(x) b.value(#x, std::remove_reference_t<decltype(b)>::Type::x)
 
+// A type's description is built by every source file that names it — a field referring to it, a
+// component added, a derived type's base — unless its header says RV_EXTERN_TYPE(ns::T) (at file scope,
+// after its RV_DESCRIBE) and one source file of its library says RV_DEFINE_TYPE(ns::T): then that file
+// builds it once and the others use it. For the types named in many files; it changes nothing at run time.
+#define RV_EXTERN_TYPE(T) extern template const ::engine::TypeInfo& ::engine::typeOf<T>();
+#define RV_DEFINE_TYPE(T) template const ::engine::TypeInfo& ::engine::typeOf<T>();
+
 // ---------------------------------------------------------------------------------------------------------
 // Type infos for the kinds of values fields may hold.
 

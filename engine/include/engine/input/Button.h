@@ -23,3 +23,5 @@ RV_DESCRIBE(Button) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Button)

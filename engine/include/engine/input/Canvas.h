@@ -40,3 +40,5 @@ RV_DESCRIBE(Canvas) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Canvas)

@@ -22,3 +22,5 @@ RV_DESCRIBE(Graphic) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Graphic)

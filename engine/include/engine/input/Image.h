@@ -56,3 +56,5 @@ RV_DESCRIBE(Image) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Image)

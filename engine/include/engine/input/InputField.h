@@ -47,3 +47,5 @@ RV_DESCRIBE(InputField) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::InputField)

@@ -58,3 +58,5 @@ RV_DESCRIBE(RectTransform) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::RectTransform)

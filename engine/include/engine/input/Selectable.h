@@ -57,3 +57,5 @@ RV_DESCRIBE(Selectable) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Selectable)

@@ -62,3 +62,5 @@ RV_DESCRIBE(Slider) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Slider)

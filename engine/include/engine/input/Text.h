@@ -48,3 +48,5 @@ RV_DESCRIBE(Text) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Text)

@@ -87,3 +87,5 @@ class UiEvent {
         [](std::remove_reference_t<decltype(b)>::Type& o, const std::vector<::engine::EventBinding>& v) { \
             o.x.bindings = v;                                                                             \
         })
+
+RV_EXTERN_TYPE(engine::EventBinding)

@@ -136,3 +136,5 @@ RV_DESCRIBE(MeshCollider) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Collider)

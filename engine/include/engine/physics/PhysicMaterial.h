@@ -37,3 +37,5 @@ RV_DESCRIBE(PhysicMaterial) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::PhysicMaterial)

@@ -106,3 +106,5 @@ RV_DESCRIBE(Rigidbody) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Rigidbody)

@@ -60,3 +60,5 @@ RV_DESCRIBE(WheelCollider) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::WheelCollider)

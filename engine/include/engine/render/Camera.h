@@ -97,3 +97,5 @@ RV_DESCRIBE(Camera) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Camera)

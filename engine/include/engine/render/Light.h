@@ -40,3 +40,5 @@ RV_DESCRIBE(Light) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Light)

@@ -82,3 +82,5 @@ RV_DESCRIBE(LineRenderer) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::LineRenderer)

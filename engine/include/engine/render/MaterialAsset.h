@@ -33,3 +33,5 @@ RV_DESCRIBE(MaterialAsset) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::MaterialAsset)

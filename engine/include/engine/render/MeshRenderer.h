@@ -59,3 +59,5 @@ RV_DESCRIBE(MeshRenderer) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::MeshRenderer)
