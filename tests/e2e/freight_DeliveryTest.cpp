@@ -1,9 +1,10 @@
-// A freight job end to end through the headless runner on the career map: in the truck, the player opens
-// Fazenda Corvelo's board and takes job 1 to the aunt's market; the automatic driver follows the GPS route
-// there (some five kilometres of dirt road, highway and town streets, into the market's yard by its way
-// in), stops in the finish zone and presses the pay button, which shows only there. The balance and
-// "Entregas" are read back from the store the run wrote. In the articulated truck the job's semi-trailer
-// rides behind the truck all the way. Both runs go at once, each ending when its pay button is pressed.
+// A freight job end to end through the headless runner on the career map: in the truck, the player starts
+// the day at Fazenda Corvelo, opens its board and takes job 1 to the aunt's market; the automatic driver
+// follows the GPS route there (some five kilometres of dirt road, highway and town streets, into the market's
+// yard by its way in), stops in the finish zone and presses the pay button, which shows only there. The
+// balance and "Entregas" are read back from the store the run wrote. In the articulated truck the job's
+// semi-trailer rides behind the truck all the way. Both runs go at once, each ending when its pay button is
+// pressed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,7 +32,8 @@ Delivery deliverJob1(const std::string& scene, const std::string& trailer = "") 
     auto dir = e2e::tempDir("freight_" + scene);
     const std::string script = (dir / "job.json").string();
     std::ofstream(script)
-        << json::array({{{"t", 1.0}, {"press", "FreteUI/Canvas/FazendaCorvelo/ActFazCorvelo"}},
+        << json::array({{{"t", 0.5}, {"press", "InicioUI/TelaSpawn/Caixa/FazCorvelo"}},
+                        {{"t", 1.0}, {"press", "FreteUI/Canvas/FazendaCorvelo/ActFazCorvelo"}},
                         {{"t", 2.0}, {"press", "FreteUI/Canvas/ViagemFzdCorvelo/VerduraMercadoTia"}}})
                .dump();
     std::string watch =
