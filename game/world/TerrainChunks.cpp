@@ -143,6 +143,7 @@ void TerrainChunks::buildChunks() {
             c.filter = c.object->AddComponent<engine::MeshFilter>();
             auto* r = c.object->AddComponent<engine::MeshRenderer>();
             if (material_) r->setMaterials({material_});
+            r->castShadows = castShadows;
             c.center =
                 gameObject()->transform().position() +
                 Vector3{(cx + 0.5f) * cells * dx, height(cx * cells + cells / 2, cz * cells + cells / 2),

@@ -27,11 +27,14 @@ class TerrainChunks : public engine::Component {
   public:
     int samplesPerChunk = 32;  // height-field cells along a chunk's side
     // Level i is used up to levelDistances[i] metres from the camera (beyond the last: the last step).
-    std::vector<float> levelDistances{300, 800};
-    std::vector<int> levelSteps{1, 4, 16};   // height-field cells per mesh cell at each level
-    std::vector<engine::Color> layerColors;  // vertex tint per texture layer; white when missing
-    float uvTile = 8.0f;                     // metres per repeat of the detail texture
+    std::vector<float> levelDistances{150, 400, 800};
+    std::vector<int> levelSteps{1, 2, 4, 16};  // height-field cells per mesh cell at each level
+    std::vector<engine::Color> layerColors;    // vertex tint per texture layer; white when missing
+    float uvTile = 8.0f;                       // metres per repeat of the detail texture
     float skirtDepth = 2.0f;
+    // The ground only takes shadows by default: its own would fall on slopes already turned from the
+    // sun, and its chunks were most of what the shadow map had to draw.
+    bool castShadows = false;
     engine::MaterialRecord material;
 
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
@@ -70,6 +73,7 @@ RV_DESCRIBE(TerrainChunks) {
     RV_FIELD(layerColors);
     RV_FIELD(uvTile);
     RV_FIELD(skirtDepth);
+    RV_FIELD(castShadows);
     RV_FIELD(material);
 }
 

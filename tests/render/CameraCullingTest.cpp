@@ -72,6 +72,26 @@ TEST(FrameCuller, MaskLayerDistancesDrawDistanceAndFrustum) {
     EXPECT_TRUE(out.empty());
 }
 
+TEST(FrameCuller, AMeshWhoseVerticesAllMeetIsLeftOutUntilOneMoves) {
+    // As a skid-mark ring starts: every vertex at the origin, every triangle degenerate.
+    Scene s;
+    Mesh ring;
+    ASSERT_TRUE(ring.setVertices(std::vector<Vector3>(6)));
+    ASSERT_TRUE(ring.setTriangles(std::vector<int>(6, 0)));
+    s.box({0, 0, 10}, 0);
+    s.frame.draws[0].mesh = &ring;
+    CameraView c;
+    std::vector<uint32_t> out;
+    FrameCuller::cull(s.frame, c, 1.0f, out);
+    EXPECT_TRUE(out.empty());
+    std::vector<Vector3> v(6);
+    v[1] = {0.5f, 0, 1};
+    ASSERT_TRUE(ring.setVertices(v));
+    ring.recalculateBounds();
+    FrameCuller::cull(s.frame, c, 1.0f, out);
+    EXPECT_EQ(out.size(), 1u);
+}
+
 namespace {
 std::vector<int> planned(const CameraPlan& p, const RenderFrame& f) {
     std::vector<int> out;

@@ -622,7 +622,9 @@ struct GlRenderer::Impl {
         order.clear();
         for (size_t i = 0; i < frame->draws.size(); ++i) {
             const DrawItem& d = frame->draws[i];
-            if (!d.castShadows || !d.mesh || !d.material || d.material->isTransparent()) continue;
+            if (!d.castShadows || !d.mesh || !d.material || d.material->isTransparent() ||
+                !FrameCuller::hasExtent(d.mesh->bounds()))
+                continue;
             if (d.material->shader()->shading() == ShadingModel::Sky) continue;
             if (!fr.intersects(d.mesh->bounds().transformed(d.world))) continue;
             order.push_back(static_cast<uint32_t>(i));

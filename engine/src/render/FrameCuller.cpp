@@ -64,7 +64,7 @@ void FrameCuller::cull(const RenderFrame& frame, const CameraView& camera, float
     float drawDistance = frame.quality.drawDistance;
     for (size_t i = 0; i < frame.draws.size(); ++i) {
         const DrawItem& d = frame.draws[i];
-        if (!d.mesh || !d.material) continue;
+        if (!d.mesh || !d.material || !hasExtent(d.mesh->bounds())) continue;
         Bounds wb = d.mesh->bounds().transformed(d.world);
         if (!withinDistance(camera, wb, d.layer, drawDistance)) continue;
         if (!fr.intersects(wb)) continue;

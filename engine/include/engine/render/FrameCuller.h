@@ -1,5 +1,7 @@
 // Which draw items a camera sees: culling mask, per-layer cull distances, the quality's draw
-// distance and the view frustum. Kept apart from the GPU so it can be tested and measured alone.
+// distance and the view frustum; meshes whose vertices all sit at one point fill no pixel and are left
+// out too (an unused skid-mark ring: thousands of triangles the GL would still have to set up). Kept apart
+// from the GPU so it can be tested and measured alone.
 #pragma once
 
 #include <array>
@@ -29,6 +31,10 @@ class FrameCuller {
     // width/height on its target.
     static void cull(const RenderFrame& frame, const CameraView& camera, float aspect,
                      std::vector<uint32_t>& out);
+    // Whether a mesh with these bounds can fill any pixel at all.
+    static bool hasExtent(const Bounds& meshBounds) {
+        return meshBounds.extents.x > 0 || meshBounds.extents.y > 0 || meshBounds.extents.z > 0;
+    }
     // Whether a box on `layer` passes the mask and distance tests (not the frustum).
     static bool withinDistance(const CameraView& camera, const Bounds& worldBounds, int layer,
                                float drawDistance);
