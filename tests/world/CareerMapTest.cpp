@@ -18,6 +18,7 @@
 #include "game/registry/Registry.h"
 #include "game/world/GraphFile.h"
 #include "game/world/RoadGraph.h"
+#include "support/GameRuntime.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -370,12 +371,8 @@ TEST_F(CareerMap, AccidentScenesStandOnTheShouldersAndOnlyAFewAreThereOnAnyDrive
     const json scene = {{"objects", json::array({*group->object})}};
     int kept = 0, drivesWithOne = 0;
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-        engine::Runtime::Options o;
-        o.contentDir = RODOVIA_SOURCE_DIR "/content";
-        o.seed = seed;
-        engine::Runtime rt(o);
-        rt.log().echo = false;
-        game::registerGame(rt, 640, 360, false);
+        auto runtime = test_support::makeContentRuntime(seed, 640, 360);
+        engine::Runtime& rt = *runtime;
         auto errors = rt.loadSceneFromJson(scene, "Acidentes", "acidentes.json");
         ASSERT_TRUE(errors.empty()) << errors.front();
         rt.frame(1.0f / 60.0f);

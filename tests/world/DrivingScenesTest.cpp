@@ -29,6 +29,7 @@
 #include "game/registry/Registry.h"
 #include "game/ui/Vehicle_Funcoes.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
@@ -65,12 +66,7 @@ struct Scene {
 
 Scene load(const std::string& name) {
     Scene s;
-    engine::Runtime::Options o;
-    o.contentDir = RODOVIA_SOURCE_DIR "/content";
-    o.seed = 5;
-    s.rt = std::make_unique<engine::Runtime>(o);
-    s.rt->log().echo = false;
-    game::registerGame(*s.rt, 1280, 720, false);
+    s.rt = test_support::makeContentRuntime(5);
     const auto errors = s.rt->loadSceneNow(name);
     EXPECT_TRUE(errors.empty()) << name << ": " << errors.front();
     s.vehicle = s.rt->findByPath("PlayerVehicle");

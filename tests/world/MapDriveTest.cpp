@@ -15,6 +15,7 @@
 #include "game/economy/DataGame.h"
 #include "game/registry/Registry.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
@@ -62,12 +63,8 @@ TEST(CareerMapDrive, TruckDrivesTheHighwayAndADirtRoadWithoutFallingThroughOrCat
     for (size_t i = 1; i < path.size(); ++i) total += (path[i] - path[i - 1]).magnitude();
     ASSERT_GT(total, 3000.0);
 
-    engine::Runtime::Options o;
-    o.contentDir = RODOVIA_SOURCE_DIR "/content";
-    o.seed = 1;
-    engine::Runtime rt(o);
-    rt.log().echo = false;
-    game::registerGame(rt, 1280, 720, false);
+    auto runtime = test_support::makeContentRuntime(1);
+    engine::Runtime& rt = *runtime;
     // The player takes the car, so the truck is free for the automatic driver.
     rt.addSceneOverride("MainControl:RodoSceneController.startingVehicleName", "DefaultsCar");
     rt.addSceneOverride("MainControl:RodoSceneController.disableVehicleByDistance", false);

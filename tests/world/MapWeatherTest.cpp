@@ -17,17 +17,14 @@
 #include "game/registry/Registry.h"
 #include "game/ui/Vehicle_Funcoes.h"
 #include "game/world/LightManager.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
 TEST(MapWeather, EveryPresetElementIsOnTheMapAndEachPresetPutsUpItsOwnSky) {
     game::DataGame::reset();
-    engine::Runtime::Options o;
-    o.contentDir = RODOVIA_SOURCE_DIR "/content";
-    o.seed = 3;
-    engine::Runtime rt(o);
-    rt.log().echo = false;
-    game::registerGame(rt, 1280, 720, false);
+    auto runtime = test_support::makeContentRuntime(3);
+    engine::Runtime& rt = *runtime;
     const auto errors = rt.loadSceneNow("Mapa");
     ASSERT_TRUE(errors.empty()) << errors.front();
     for (int i = 0; i < 3; ++i) rt.frame(1.0f / 30.0f);
