@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/economy/DataGame.h"
 #include "game/vehicle/VehicleCommands.h"
+#include "game/world/WheelTexture.h"
 
 namespace game {
 
@@ -83,6 +84,8 @@ float Vehicle_Funcoes::fuelFill(float liters, int capacityInLiters) {
 // ---- start and frame
 
 void Vehicle_Funcoes::onStart() {
+    // The wheels start clean; after that they look like the last dirt or washing zone entered.
+    if (Roda && !RodaLimpa.empty()) setWheelTexture(*this, Roda, RodaLimpa, "RodaLimpa");
     EstadoLimpador = true;
     if (SliderSensibilidade) {
         SliderSensibilidade->minValue = 0.5f;

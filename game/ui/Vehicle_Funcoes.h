@@ -33,6 +33,7 @@
 #include "engine/input/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MaterialAsset.h"
 #include "game/vehicle/RodoVehicleController.h"
 #include "game/world/WeatherOperations.h"
 
@@ -82,6 +83,9 @@ class Vehicle_Funcoes : public engine::Component, public WeatherOperations {
     engine::Animator* ObjLimpadores = nullptr;
     engine::GameObject* VidroSecoLimpador = nullptr;
     bool EstadoLimpador = true;
+    // The wheel material the dirt and washing zones change, and the clean look it gets at every start.
+    engine::MaterialAsset* Roda = nullptr;
+    std::string RodaLimpa;
 
     engine::GameObject* InteriorAgua = nullptr;
 
@@ -291,6 +295,8 @@ RV_DESCRIBE(Vehicle_Funcoes) {
     RV_FIELD(ObjLimpadores);
     RV_FIELD(VidroSecoLimpador);
     RV_FIELD(EstadoLimpador);
+    RV_FIELD(Roda);
+    RV_FIELD(RodaLimpa);
     RV_FIELD(InteriorAgua);
     RV_FIELD(cameras);
     RV_FIELD(currentCameraIndex);

@@ -9,7 +9,7 @@
 namespace game {
 
 void AtivarObjeto::OnMouseUpAsButton() {
-    if (otherObject) otherObject->SetActive(true);
+    if (otherObject && runtime().isAlive(otherObject)) otherObject->SetActive(true);
 }
 
 void AtivarObjeto::onTriggerEnter(engine::Collider*) {

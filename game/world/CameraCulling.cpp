@@ -1,18 +1,35 @@
 #include "game/world/CameraCulling.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderGlobals.h"
 
 namespace game {
 
 void CameraCulling::onStart() {
-    auto* cam = GetComponent<engine::Camera>();
-    if (!cam) {
+    if (!GetComponent<engine::Camera>()) {
         switchOffForSetUp("needs a Camera on the same object");
         return;
     }
+    apply();
+}
+
+void CameraCulling::onFrame() {
+    if (!LayerDistance1ByQuality.empty() && engine::RenderGlobals::quality().getQualityLevel() != level_)
+        apply();
+}
+
+void CameraCulling::apply() {
+    auto* cam = GetComponent<engine::Camera>();
+    if (!cam) return;
+    level_ = engine::RenderGlobals::quality().getQualityLevel();
+    if (!LayerDistance1ByQuality.empty())
+        LayerDistance1 = LayerDistance1ByQuality[std::min(static_cast<size_t>(std::max(level_, 0)),
+                                                          LayerDistance1ByQuality.size() - 1)];
     cam->farClipPlane = defaultDistance;
     LayerIndex.fill(defaultDistance);
     const std::pair<int, float> layers[] = {{LayerID1, LayerDistance1},

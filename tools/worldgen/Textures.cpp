@@ -273,6 +273,26 @@ TextureSet writeTextures(const std::string& dir, const std::string& prefix, unsi
             return Texel{0.66f + 0.05f * n, 0.3f + 0.04f * n, 0.2f, 1, 0.5f + 0.3f * w + 0.2f * row};
         },
         3.0f);
+    // Tyres: clean rubber with its tread blocks, and the same caked with red earth from the dirt roads
+    // (the washing spot puts the clean one back).
+    auto rubber = [&](float u, float v) {
+        const float n = tileNoise(seed + 170, u, v, 32, 2);
+        const bool groove =
+            std::fmod(u * 24, 1.0f) < 0.18f || std::fabs(std::fmod(v * 6, 1.0f) - 0.5f) < 0.04f;
+        const float g = (groove ? 0.05f : 0.13f) + 0.03f * n;
+        return Texel{g, g, g * 1.05f, 1, groove ? 0.1f : 0.7f + 0.2f * n};
+    };
+    run("pneu", rubber, 3.0f);
+    run(
+        "pneu_sujo",
+        [&](float u, float v) {
+            Texel t = rubber(u, v);
+            const float mud = tileNoise(seed + 171, u, v, 8, 4), fleck = tileNoise(seed + 172, u, v, 64, 1);
+            const float cover = std::clamp((mud + 0.35f) * 1.6f + 0.3f * fleck, 0.0f, 0.92f);
+            return mix(t, Texel{0.55f + 0.06f * fleck, 0.27f + 0.03f * fleck, 0.15f, 1, 0.8f + 0.2f * mud},
+                       cover);
+        },
+        4.0f);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -831,7 +832,7 @@ void zoneProps(PlaceBuild& b) {
         // The washing spot beside the shop cleans the wheels.
         json wash = trigger("Lavagem", {-half.x + 8, 2, half.y - 8}, {8, 4, 10});
         wash["components"].push_back({{"type", "Limpa_Roda"},
-                                      {"RodaLimpa", std::string(kTex) + "/concreto.png"},
+                                      {"RodaLimpa", std::string(kTex) + "/pneu.png"},
                                       {"Roda", "Materiais/Roda"}});
         addChild(b.root, wash);
         b.mesh.box(Concrete, {-half.x + 8, 0.05f, half.y - 8}, {8, 0.1f, 10}, 0, 2.0f);
@@ -858,6 +859,271 @@ void zoneProps(PlaceBuild& b) {
                                       {"posAberto1", here + "/Portao/Aberta"}});
         addChild(b.root, zone);
     }
+}
+
+// ---- what the player meets at the places besides their zones: icon boards over the places one drives
+// to, glass doors that open for whoever walks or drives up, the fuel station's shop, the toll's notice
+// cleared past the plaza, the ferry's waiting signal and the island's arrival and parking.
+
+using SignImage = std::function<std::string(const std::vector<std::string>&)>;
+
+json& placeNotices(PlaceBuild& b) {
+    for (json& c : b.root["children"])
+        if (c.value("name", "") == "Avisos") return c;
+    addChild(b.root, avisos(json::array()));
+    return b.root["children"].back();
+}
+
+json panelButton(const std::string& name, const std::string& text, float x, float y, json calls) {
+    json o = {{"name", name},
+              {"components", json::array({rect(x, y, 300, 50),
+                                          {{"type", "Image"}, {"color", {0.12f, 0.4f, 0.2f, 0.95f}}},
+                                          {{"type", "Button"}, {"onClick", std::move(calls)}}})}};
+    addChild(o, label(text, 20));
+    return o;
+}
+
+json flatMesh(const std::string& name, const Vector3& at, const Vector3& scale, const std::string& primitive,
+              json material) {
+    json o = object(name, at);
+    o["scale"] = vec(scale);
+    o["components"] =
+        json::array({{{"type", "MeshFilter"}, {"primitive", primitive}},
+                     {{"type", "MeshRenderer"}, {"materials", json::array({std::move(material)})}}});
+    return o;
+}
+
+void placeUtilities(PlaceBuild& b, const SignImage& image) {
+    const PlaceDesc& p = *b.desc;
+    const std::string& k = p.kind;
+    const Vector2 half = p.size * 0.5f;
+    const std::string here = "Lugares/" + p.name;
+
+    // A lettered board high over the place, turned towards the camera (the scene gives the target) and
+    // hidden while the player is inside the place, where it would only be in the way.
+    auto icon = [&](const std::string& text) {
+        json o = object("Icone", {0, 11, 0});
+        o["components"] = json::array({{{"type", "SimpleLookAt"}}});
+        json face = object("Face", {0, -1.1f, 0}, 180);  // the lettered side looks along the forward axis
+        face["scale"] = vec({5, 2.2f, 1});
+        face["components"] = json::array(
+            {{{"type", "MeshFilter"}, {"meshFile", std::string(kMeshes) + "/placa.rvm"}},
+             {{"type", "MeshRenderer"},
+              {"castShadows", false},
+              {"materials", json::array({{{"shader", "Unlit/Texture"},
+                                          {"mainTexture", std::string(kTex) + "/" + image({text})}},
+                                         {{"shader", "Unlit/Color"}, {"color", "#30343A"}}})}}});
+        o["children"] = json::array({face});
+        addChild(b.root, o);
+        json zone = trigger("ZonaIcone", {0, 4, 0}, {p.size.x, 8, p.size.y});
+        zone["components"].push_back({{"type", "DesactiveIcon"}, {"Icone", here + "/Icone"}});
+        addChild(b.root, zone);
+    };
+    // A glass door in a shop front at `front` (z of the wall's face), sliding aside while anything is in
+    // front of it.
+    auto glassDoor = [&](float front) {
+        b.mesh.box(Paint, {0, 1.4f, front - 0.02f}, {2.6f, 2.8f, 0.04f}, 0, 2.0f, Paint,
+                   {0.08f, 0.09f, 0.1f, 1});
+        json door = object("PortaVidro", {0, 0, front - 0.08f});
+        json leaf = flatMesh(
+            "Vidro", {0, 1.35f, 0}, {2.3f, 2.7f, 0.05f}, "Cube",
+            {{"shader", "Legacy Shaders/Transparent/Diffuse"}, {"color", {0.55f, 0.75f, 0.8f, 0.45f}}});
+        json open = object("Aberta", {2.35f, 1.35f, 0});
+        door["children"] = json::array({leaf, open});
+        addChild(b.root, door);
+        json zone = trigger("ZonaPortaVidro", {0, 1.6f, front - 3.5f}, {6, 3, 5});
+        zone["components"].push_back({{"type", "PortaAuto"},
+                                      {"porta1", here + "/PortaVidro/Vidro"},
+                                      {"posAberto1", here + "/PortaVidro/Aberta"}});
+        addChild(b.root, zone);
+    };
+
+    if (k == "shop" || k == "hospital") glassDoor(half.y - 16);
+    if (k == "workshop") icon("OFICINA");
+    if (k == "garage") icon("GARAGEM");
+    if (k == "station") {
+        icon("POSTO");
+        glassDoor(half.y - 11.5f);
+        // The shop's doorway: its panel takes over from the pumps while the player stands there.
+        const std::string area = here + "/" + nameOr(p, "area", "AreaAbastecimento");
+        json shop = trigger("ZonaLoja", {0, 1.6f, half.y - 15}, {14, 3, 5});
+        shop["components"].push_back({{"type", "OffTrigger"},
+                                      {"Canvas1", here + "/Avisos/PainelLoja"},
+                                      {"Posto1", area},
+                                      {"Posto2", area},
+                                      {"Posto3", area}});
+        addChild(b.root, shop);
+        json panel = {
+            {"name", "PainelLoja"},
+            {"active", false},
+            {"components", json::array({rect(0.5f, 0.45f, 560, 110),
+                                        {{"type", "Image"}, {"color", {0.08f, 0.08f, 0.1f, 0.85f}}}})}};
+        json title = label("Loja de conveniência: café, lanches e banheiro", 22);
+        title["components"][0] = rect(0.5f, 0.68f, 540, 36);
+        addChild(panel, title);
+        json sub = label("As bombas voltam a atender quando você sair da loja.", 18);
+        sub["components"][0] = rect(0.5f, 0.28f, 540, 30);
+        addChild(panel, sub);
+        addChild(placeNotices(b), panel);
+    }
+    if (k == "toll") {
+        // Past the plaza the paid notice is cleared at once (and again a moment later).
+        json clear = trigger("FimAviso", {0, 2, 24}, {8, 4, 4});
+        clear["components"].push_back({{"type", "Imagem"}, {"Canvas", here + "/Avisos/PedagioPago"}});
+        addChild(b.root, clear);
+    }
+    if (k == "landing") {
+        // While this landing's ferry is away a red lamp and a board say so.
+        if (auto ferry = nameOr(p, "ferry"); !ferry.empty()) {
+            json holder = object("SinalBalsa", {9, 0, half.y - 2});
+            holder["components"] = json::array({{{"type", "DesativarObject"},
+                                                 {"Objeto1", here + "/" + ferry},
+                                                 {"Objeto2", here + "/SinalBalsa/Aguarde"}}});
+            json wait = sign("Aguarde", {0, 0, 0}, 180, image({"BALSA DO OUTRO LADO", "AGUARDE"}), 3.2f, 1.6f,
+                             1.6f, false);
+            json lamp = flatMesh("Lampada", {0, 3.6f, 0}, {0.35f, 0.35f, 0.35f}, "Cube",
+                                 {{"shader", "Unlit/Color"}, {"color", "#E02018"}});
+            lamp["components"].push_back({{"type", "Light"},
+                                          {"lightType", "Point"},
+                                          {"range", 14},
+                                          {"intensity", 1.6f},
+                                          {"color", "#FF3020"}});
+            addChild(wait, lamp);
+            holder["children"] = json::array({wait});
+            addChild(b.root, holder);
+        }
+        if (auto arrival = nameOr(p, "arrival"); !arrival.empty()) {
+            // The welcome notice the first arrival switches on; it takes itself away after a few seconds.
+            json notices = {{"name", "AvisosIlha"}, {"components", json::array({{{"type", "Canvas"}}})}};
+            json welcome = {{"name", "BoasVindas"}, {"active", false}};
+            json note =
+                notice("Aviso", nameOr(p, "welcome", "Bem-vindo!"), 0.82f, {0.08f, 0.25f, 0.4f, 0.9f});
+            note.erase("active");
+            note["components"].push_back({{"type", "destroyAfter"}, {"destroyTime", 6.0f}});
+            welcome["children"] = json::array({note});
+            json arrive = trigger(arrival, {0, 2, 0}, {36, 4, 36});
+            arrive["components"].push_back(
+                {{"type", "AtivarObjeto"}, {"otherObject", here + "/AvisosIlha/BoasVindas"}});
+            addChild(b.root, arrive);
+
+            // A parked truck waiting for the ferry from the start, copied from the hidden mould, and a free
+            // parking bay beside the road where one more can be called.
+            json moulds = {{"name", "Moldes"}, {"active", false}};
+            json parked = {{"name", "CaminhaoParado"},
+                           {"template", "display_truck"},
+                           {"components", json::array({box({0, 1.6f, 0}, {2.5f, 3.2f, 8.5f}, false)})}};
+            moulds["children"] = json::array({parked});
+            addChild(b.root, moulds);
+            const Vector3 waiting = b.origin + rotateY({13, 0.05f, -6}, b.yaw);
+            addChild(b.root,
+                     {{"name", "CaminhaoNaFila"},
+                      {"components", json::array({{{"type", "Instanciador"},
+                                                   {"PosicaoParaInstanciar", vec(waiting)},
+                                                   {"RotacaoEmY", b.yaw},
+                                                   {"Caminhao", here + "/Moldes/CaminhaoParado"}}})}});
+            json bay = object("_instantiate__Cube.025", {-13, 0.05f, -6});
+            json paint = flatMesh("Vaga", {0, 0.02f, 0}, {3.2f, 9, 1}, "Quad",
+                                  {{"shader", "Unlit/Color"}, {"color", "#D8B820"}});
+            paint["rotation"] = vec({90, 0, 0});
+            paint["components"].push_back({{"type", "dontCache"}});
+            bay["children"] = json::array({paint});
+            addChild(b.root, bay);
+            const std::string panelPath = here + "/AvisosIlha/PainelIlha";
+            json parking = trigger("Estacionamento", {-6, 2, -6}, {6, 4, 12});
+            parking["components"].push_back({{"type", "OffCanvas"}, {"Canvas1", panelPath}});
+            parking["components"].push_back(
+                {{"type", "AtivarImagemEntrar"}, {"BotaoSair", panelPath + "/Chamar"}});
+            parking["components"].push_back(
+                {{"type", "Spawn"}, {"Caminhao", here + "/Moldes/CaminhaoParado"}});
+            addChild(b.root, parking);
+            json panel = {
+                {"name", "PainelIlha"},
+                {"active", false},
+                {"components", json::array({rect(0.5f, 0.3f, 460, 130),
+                                            {{"type", "Image"}, {"color", {0.06f, 0.08f, 0.12f, 0.88f}}}})}};
+            json title = label("Estacionamento da ilha: vaga livre", 22);
+            title["components"][0] = rect(0.5f, 0.78f, 440, 36);
+            addChild(panel, title);
+            const std::string at = "//" + p.name;  // button targets are found from the scene's root
+            json call = panelButton(
+                "Chamar", "Chamar caminhão para a vaga", 0.5f, 0.3f,
+                json::array(
+                    {{{"target", at + "/Estacionamento"}, {"call", "Spawn.Instanciar"}},
+                     {{"target", at + "/_instantiate__Cube.025/Vaga"}, {"call", "dontCache.DontDoThis"}},
+                     {{"target", at + "/AvisosIlha/PainelIlha/Chamar"},
+                      {"call", "GameObject.SetActive"},
+                      {"args", json::array({false})}}}));
+            call["components"][1]["enabled"] = false;  // usable only from the parking bay
+            addChild(panel, call);
+            notices["children"] = json::array({welcome, panel});
+            addChild(b.root, notices);
+
+            // The landing's railings, many posts and two rails merged into one mesh when the scene starts.
+            json rails = object("Cercado", {0, 0, 0});
+            rails["components"] = json::array(
+                {{{"type", "MeshRenderer"}, {"sharedMaterials", json::array({"Materiais/Madeira"})}},
+                 {{"type", "MeshCombine"}}});
+            rails["children"] = json::array();
+            for (float s : {-1.0f, 1.0f}) {
+                const float x = s * (half.x - 0.5f);
+                rails["components"].push_back(box({x, 0.6f, 0}, {0.2f, 1.2f, p.size.y - 4}, false));
+                for (float z = -half.y + 2; z <= half.y - 2 + 0.01f; z += 4) {
+                    json post = object("Poste", {x, 0.6f, z});
+                    post["scale"] = vec({0.18f, 1.2f, 0.18f});
+                    post["components"] = json::array({{{"type", "MeshFilter"}, {"primitive", "Cube"}}});
+                    rails["children"].push_back(post);
+                }
+                for (float y : {0.55f, 1.1f}) {
+                    json rail = object("Corrimao", {x, y, 0});
+                    rail["scale"] = vec({0.1f, 0.12f, p.size.y - 4});
+                    rail["components"] = json::array({{{"type", "MeshFilter"}, {"primitive", "Cube"}}});
+                    rails["children"].push_back(rail);
+                }
+            }
+            addChild(b.root, rails);
+        }
+    }
+}
+
+// A roadside cane-juice kiosk on the grass at the map's origin, beside the BR-153 across from Cargo
+// Transportes. Its glass shutter follows the slider on its panel: the shutter is placed at (0, height, 0),
+// so the kiosk stands with it over the origin.
+json originKiosk(float ground) {
+    json k = object("Quiosque", {0, ground, 0});
+    json wood = {{"shader", "Standard"}, {"color", "#8B5A2B"}, {"glossiness", 0.15}};
+    json roof = {{"shader", "Standard"}, {"color", "#C0392B"}, {"glossiness", 0.3}};
+    json counter = flatMesh("Balcao", {0, 0.55f, -0.6f}, {3, 1.1f, 0.8f}, "Cube", wood);
+    counter["components"].push_back(box({0, 0, 0}, {1, 1, 1}, false));
+    k["children"] = json::array({counter, flatMesh("Teto", {0, 2.7f, 0}, {3.6f, 0.15f, 2.8f}, "Cube", roof),
+                                 flatMesh("Fundo", {0, 1.35f, 1.0f}, {3, 2.7f, 0.1f}, "Cube", wood)});
+    for (float x : {-1.45f, 1.45f})
+        for (float z : {-0.95f, 0.95f})
+            addChild(k, flatMesh("Pilar", {x, 1.35f, z}, {0.12f, 2.7f, 0.12f}, "Cube", wood));
+    const float shut = ground + 1.6f, open = ground + 2.5f;
+    addChild(k, flatMesh("Vidro", {0, 1.6f, 0}, {2.8f, 1.0f, 0.05f}, "Cube",
+                         {{"shader", "Legacy Shaders/Transparent/Diffuse"},
+                          {"color", {0.6f, 0.8f, 0.85f, 0.45f}}}));
+    json zone = trigger("ZonaQuiosque", {0, 2, -7}, {14, 4, 12});
+    zone["components"].push_back({{"type", "OffCanvas"}, {"Canvas1", "Quiosque/Avisos/PainelJanela"}});
+    addChild(k, zone);
+    json panel = {{"name", "PainelJanela"},
+                  {"active", false},
+                  {"components", json::array({rect(0.5f, 0.3f, 420, 120),
+                                              {{"type", "Image"}, {"color", {0.08f, 0.08f, 0.1f, 0.85f}}}})}};
+    json title = label("Quiosque do caldo de cana: abra a janela", 20);
+    title["components"][0] = rect(0.5f, 0.75f, 400, 34);
+    addChild(panel, title);
+    json slider = {
+        {"name", "Janela"},
+        {"components",
+         json::array({rect(0.5f, 0.32f, 320, 34),
+                      {{"type", "Slider"}, {"minValue", shut}, {"maxValue", open}, {"value", shut}},
+                      {{"type", "DeslizarVidro"},
+                       {"Target", "Quiosque/Vidro"},
+                       {"SliderDis", "Quiosque/Avisos/PainelJanela/Janela"}}})}};
+    addChild(panel, slider);
+    addChild(k, avisos(json::array({panel})));
+    return k;
 }
 
 // ---- roads, bridges, water, vegetation
@@ -1274,7 +1540,8 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     for (json& m : mats["children"])
         if (m["name"] == "Agua") m["components"][0]["material"]["reflection"] = 0.6f;
     for (json& m : weatherMaterials(kTex)) addChild(mats, m);
-    addChild(mats, material("Roda", "Standard", "", 0.1f, {0.1f, 0.1f, 0.1f, 1}));
+    // The player vehicles' tyres draw this one material, so dirt and washing zones change every wheel.
+    addChild(mats, material("Roda", "Standard", "pneu", 0.1f));
     addChild(root, mats);
 
     // The ground: physics height field and its drawn chunks.
@@ -1424,6 +1691,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     json wet = {{"name", "PistasMolhadas"}, {"children", json::array()}};
     std::vector<LampPost> lampPosts;
     std::vector<std::pair<Vector2, Vector2>> keepClear;  // town rectangles and fields: no wild trees
+    keepClear.push_back({{0, 0}, {12, 12}});             // the kiosk at the origin
     // Crop rows and plantation trees, batched in squares of kVegetationTile so that the renderer draws only
     // the squares in view and within its distances.
     std::map<std::pair<int, int>, MeshBuilder> crops;
@@ -1677,6 +1945,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
             addChild(b.root, sign("PlacaVelocidade", {8, 0, -120}, 0, img, 1.2f, 1.2f, 2.2f, true));
             addChild(b.root, sign("PlacaVelocidade", {-8, 0, 120}, 180, img, 1.2f, 1.2f, 2.2f, true));
         }
+        placeUtilities(b, [&](const std::vector<std::string>& lines) { return signImage(lines, false); });
         if (!b.mesh.empty()) {
             json m = meshObject("Modelo", out.mesh("lugar_" + std::to_string(placeIndex), b.mesh.toMesh()),
                                 slotMaterials());
@@ -1748,7 +2017,7 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
                 json zone = trigger("Terra" + std::to_string(++n), {at.x, r.y[end] + 2, at.y}, {12, 4, 12});
                 zone["rotation"] = vec({0, yawOf(r.pts[end + 1] - r.pts[end - 1]), 0});
                 zone["components"].push_back({{"type", "Sujeira_Roda"},
-                                              {"RodaSuja", std::string(kTex) + "/terra.png"},
+                                              {"RodaSuja", std::string(kTex) + "/pneu_sujo.png"},
                                               {"Roda", "Materiais/Roda"}});
                 addChild(dirt, zone);
             }
@@ -1757,6 +2026,9 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     }
     addChild(root, lugares);
     addChild(root, accidentScenes(accidentSites(desc, roads, places, f)));
+    addChild(root, originKiosk(f.height(0, 0)));
+    // Housekeeping: the memory freed on the way goes back to the system every few seconds.
+    addChild(root, {{"name", "Manutencao"}, {"components", json::array({{{"type", "GarbageCollect"}}})}});
     addChild(root, nightLights(lampPosts, kTex));
     addChild(root, wetRoads(estradas));
     addChild(root, wetRoads(terra, "EstradasDeTerraMolhadas"));

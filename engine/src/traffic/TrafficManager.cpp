@@ -206,14 +206,17 @@ Vector3 TrafficManager::laneDirection(const TrafficCar& c) const {
 
 void TrafficManager::refreshObstacles() {
     obstacleObjects_.clear();
+    auto add = [&](GameObject* o) {
+        Rigidbody* body = o->GetComponentInParent<Rigidbody>();
+        GameObject* root = body ? body->gameObject() : o;
+        if (root->GetComponent<TrafficCar>()) return;
+        if (std::find(obstacleObjects_.begin(), obstacleObjects_.end(), root) == obstacleObjects_.end())
+            obstacleObjects_.push_back(root);
+    };
     for (const std::string& tag : obstacleTags)
-        for (GameObject* o : runtime().FindGameObjectsWithTag(tag)) {
-            Rigidbody* body = o->GetComponentInParent<Rigidbody>();
-            GameObject* root = body ? body->gameObject() : o;
-            if (root->GetComponent<TrafficCar>()) continue;
-            if (std::find(obstacleObjects_.begin(), obstacleObjects_.end(), root) == obstacleObjects_.end())
-                obstacleObjects_.push_back(root);
-        }
+        for (GameObject* o : runtime().FindGameObjectsWithTag(tag)) add(o);
+    for (GameObject* o : obstacles)
+        if (o && runtime().isAlive(o)) add(o);
 }
 
 void TrafficManager::buildIndex() {

@@ -1,7 +1,7 @@
 // The traffic around the player: cars spawned and removed out of the player's sight on the lanes of a
 // lane file, as many as the quality level asks for. Every car keeps a gap to the car ahead, slows for
 // bends and for the lane's speed limit, gives way at junctions (the car nearest the junction goes
-// first), stops at closed barriers (`TrafficBarrier`) and for bodies in its lane (the player's truck),
+// first), stops at closed barriers (`TrafficBarrier`) and for bodies in its lane (the player's vehicles),
 // and goes round a body that has stood in its lane for a while once the other lane is clear.
 //
 // Cars far from the player are moved along their lane and drawn there, with no physics at all; near
@@ -45,6 +45,7 @@ class TrafficManager : public Component {
     float removeRadius = 480.0f;      // m: and taken away beyond this, out of sight
     float nearRadius = 110.0f;        // m: physics bodies within this
     std::vector<std::string> obstacleTags{"Player", "Carreta"};
+    std::vector<GameObject*> obstacles;  // more bodies traffic reacts to, whatever their tag
     std::string carTag = "TrafficCar";
     float carMass = 1200.0f;  // kg
 
@@ -153,6 +154,7 @@ RV_DESCRIBE(TrafficManager) {
     RV_FIELD(removeRadius);
     RV_FIELD(nearRadius);
     RV_FIELD(obstacleTags);
+    RV_FIELD(obstacles);
     RV_FIELD(carTag);
     RV_FIELD(carMass);
     RV_FIELD(carsSpawned);
