@@ -895,6 +895,33 @@ def collision_counter(counter, vehicle):
     return counter
 
 
+def drop_absent_obstacles(scene_data):
+    """The traffic copied from the map scene keeps the extra obstacles this scene has (the map's own car is not here;
+    the player's vehicle is found by its tag)."""
+    tops = {o.get("name") for o in scene_data["objects"]}
+    for o in scene_data["objects"]:
+        for c in o.get("components", []):
+            if c["type"] == "TrafficManager" and "obstacles" in c:
+                c["obstacles"] = [x for x in c["obstacles"] if x.split("/")[1] in tops]
+                if not c["obstacles"]:
+                    del c["obstacles"]
+
+
+def wheels_on_the_map_material(vehicle):
+    """The vehicle's tyres draw the map's shared wheel material, which the dirt roads and washing spots change; the
+    rims and hubs keep the vehicle's own."""
+    def walk(o, path):
+        for c in o.get("components", []):
+            mats = c.get("sharedMaterials") if c["type"] == "MeshRenderer" else None
+            if mats and mats[0] == "Materiais/Pneu" and path.startswith("Wheels/"):
+                vehicle.setdefault("set", {})[f"{path}:MeshRenderer.sharedMaterials"] = (
+                    ["/Mapa/Materiais/Roda"] + [f"/{vehicle['name']}/{m}" for m in mats[1:]])
+        for k in o.get("children", []):
+            if k.get("name"):
+                walk(k, f"{path}/{k['name']}" if path else k["name"])
+    walk(template(vehicle["template"]), "")
+
+
 def add_map_driving(scene_data, name):
     with open(os.path.join(ROOT, "content", "scenes", "Mapa.json"), encoding="utf-8") as f:
         mapa = {o["name"]: o for o in json.load(f)["objects"]}
@@ -910,6 +937,8 @@ def add_map_driving(scene_data, name):
         by_name["Mapa"]["set"] = retarget(copy.deepcopy(mapa["Mapa"]["set"]))
     for n in ("Tempo", "Trafego"):
         objs.append(copy.deepcopy(mapa[n]))
+    drop_absent_obstacles(scene_data)
+    wheels_on_the_map_material(vehicle)
     funcoes = retarget(next(c for c in truck["components"] if c["type"] == "Vehicle_Funcoes"))
     del funcoes["type"]
     if VARIANTS[name][2]:  # a tow turns the job trailers with the truck
