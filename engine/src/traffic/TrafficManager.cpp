@@ -10,6 +10,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderGlobals.h"
 #include "engine/traffic/TrafficBarrier.h"
@@ -31,6 +34,7 @@ constexpr float kLateral = 2.2f;       // m/s² in bends
 constexpr float kJunction = 9.0f;      // m: a junction's area, which one car crosses at a time
 constexpr float kPlanAhead = 220.0f;   // m of way chosen ahead
 constexpr float kLaneChange = 3.6f;    // m to the left when going round
+constexpr float kGroundRecast = 2.0f;  // m a near car goes before it looks for the road again
 constexpr float kKnockedOff = 2.5f;    // m from the lane at which a near car counts as knocked off
 
 float flat(const Vector3& a, const Vector3& b) {
@@ -57,6 +61,7 @@ void TrafficManager::setLanes(TrafficLanes lanes) {
 void TrafficManager::loadModels() {
     models_.clear();
     paints_.clear();
+    farPaints_.clear();
     for (const std::string& name : carTemplates) {
         TrafficModel m;
         std::string error;
@@ -83,6 +88,17 @@ void TrafficManager::onStart() {
     }
     loadModels();
     projectBarriers();
+    if (!models_.empty()) {
+        farBatch_ = runtime().CreateGameObject(gameObject()->name + " (far cars)");
+        farMesh_ = std::make_shared<Mesh>();
+        farMesh_->name = farBatch_->name;
+        farMesh_->markDynamic();
+        farMesh_->setIndexFormat(IndexFormat::UInt32);
+        farBatch_->AddComponent<MeshFilter>()->setSharedMesh(farMesh_);
+        auto* r = farBatch_->AddComponent<MeshRenderer>();
+        r->castShadows = false;
+        r->setMaterials({models_.front().materials.front()});
+    }
     started_ = true;
 }
 
@@ -115,6 +131,8 @@ void TrafficManager::onDestroy() {
     for (TrafficCar* c : cars_)
         if (c->holding) c->holding->holder = 0;
     cars_.clear();
+    if (farBatch_ && runtime().isAlive(farBatch_)) runtime().Destroy(farBatch_);
+    farBatch_ = nullptr;
 }
 
 int TrafficManager::wantedCars() const {
@@ -506,6 +524,7 @@ void TrafficManager::setNear(TrafficCar& c, bool on) {
                 c.transform().setPosition({p.x, h.point.y, p.z});
                 break;
             }
+        c.groundKnown = false;
         if (c.box) c.box->setEnabled(true);
         if (c.body) {
             c.body->setEnabled(true);
@@ -516,22 +535,29 @@ void TrafficManager::setNear(TrafficCar& c, bool on) {
         if (c.body) c.body->setEnabled(false);
         if (c.box) c.box->setEnabled(false);
     }
+    // Far away the car is drawn with the others, in the far cars' mesh.
+    if (auto* r = c.gameObject()->GetComponent<MeshRenderer>()) r->setEnabled(on || !farBatch_);
 }
 
 void TrafficManager::steerBody(TrafficCar& c, float dt) {
     Rigidbody& b = *c.body;
     Vector3 target = lanePosition(c);
     const Vector3 here = b.position();
-    // The road under the lane.
-    float ground = target.y;
-    for (const RaycastHit& h :
-         Physics::RaycastAll(target + Vector3{0, 3, 0}, Vector3::down(), 8.0f, Physics::DefaultRaycastLayers,
-                             QueryTriggerInteraction::Ignore)) {
-        if (h.collider->GetComponentInParent<TrafficCar>()) continue;
-        ground = h.point.y;
-        break;
+    // The road under the lane, looked for again every couple of metres: in between it keeps its height
+    // above the lane, whose own height follows the road's slope.
+    if (!c.groundKnown || flat(target, c.groundAt) > kGroundRecast) {
+        c.groundAbove = 0;
+        for (const RaycastHit& h :
+             Physics::RaycastAll(target + Vector3{0, 3, 0}, Vector3::down(), 8.0f,
+                                 Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
+            if (h.collider->GetComponentInParent<TrafficCar>()) continue;
+            c.groundAbove = h.point.y - target.y;
+            break;
+        }
+        c.groundAt = target;
+        c.groundKnown = true;
     }
-    target.y = ground;
+    target.y += c.groundAbove;
     Vector3 err = target - here;
     if (std::hypot(err.x, err.z) > kKnockedOff && c.sinceSwitch > 0.5f) {
         c.crashed = true;
@@ -654,7 +680,12 @@ TrafficCar* TrafficManager::spawnAt(int32_t node, float along, float speed, std:
         auto& mesh = paints_[segKey(c->model, paint)];
         if (!mesh)
             mesh = paint < 0 ? m->mesh : TrafficModels::painted(*m, paintColors[static_cast<size_t>(paint)]);
+        auto& far = farPaints_[segKey(c->model, paint)];
+        if (!far) far = TrafficModels::far(*m, *mesh);
+        c->nearMesh = mesh;
+        c->farMesh = far;
         TrafficModels::dress(*o, *m, mesh);
+        o->GetComponent<MeshRenderer>()->setEnabled(!farBatch_);
     }
     const Vector3 size = m ? m->size : Vector3{1.8f, 1.5f, 4.2f};
     const Vector3 mid = m ? m->center : Vector3{0, 0.9f, 0};
@@ -738,6 +769,28 @@ void TrafficManager::onFrame() {
     // Cars without a body are drawn where their lane puts them.
     for (TrafficCar* c : cars_)
         if (!c->nearPlayer && !c->crashed) placeOnLane(*c);
+    drawFarCars();
+}
+
+void TrafficManager::drawFarCars() {
+    if (!farBatch_) return;
+    farVertices_.clear(), farNormals_.clear(), farColors_.clear(), farIndices_.clear();
+    for (const TrafficCar* c : cars_) {
+        if (c->nearPlayer || c->crashed || !c->farMesh) continue;
+        const Mesh& m = *c->farMesh;
+        const Matrix4x4 world = c->transform().localToWorldMatrix();
+        const auto base = static_cast<uint32_t>(farVertices_.size());
+        for (const Vector3& v : m.vertices()) farVertices_.push_back(world.MultiplyPoint3x4(v));
+        for (const Vector3& n : m.normals()) farNormals_.push_back(world.MultiplyVector(n));
+        farColors_.insert(farColors_.end(), m.colors().begin(), m.colors().end());
+        for (uint32_t i : m.triangles(0)) farIndices_.push_back(base + i);
+    }
+    // The indices go first, so none ever names a vertex that is not there.
+    farMesh_->setTriangles(std::vector<uint32_t>{}, 0, false);
+    farMesh_->setVertices(farVertices_);
+    farMesh_->setNormals(farNormals_.size() == farVertices_.size() ? farNormals_ : std::vector<Vector3>{});
+    farMesh_->setColors(farColors_.size() == farVertices_.size() ? farColors_ : std::vector<Color>{});
+    farMesh_->setTriangles(farIndices_, 0, true);
 }
 
 }  // namespace engine

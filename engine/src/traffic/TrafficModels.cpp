@@ -47,7 +47,12 @@ bool TrafficModels::build(Runtime& rt, const std::string& templateName, TrafficM
         auto part = std::make_shared<Mesh>(*mesh);
         part->setColors(std::vector<Color>(static_cast<size_t>(part->vertexCount()), mat.color));
         const bool clear = mat.isTransparent();
-        if (clear && !glass) glass = std::make_shared<Material>(mat);
+        if (clear && !glass) {
+            glass = std::make_shared<Material>(mat);
+            // What the windows look like from far off: the glass over a dark cabin.
+            out.glassLook = {mat.color.r * 0.3f + 0.05f, mat.color.g * 0.3f + 0.06f,
+                             mat.color.b * 0.3f + 0.07f, 1};
+        }
         if (!clear) {
             if (!havePaint) paint = mat.color, havePaint = true;
             if (sameColor(mat.color, paint))
@@ -84,11 +89,32 @@ std::shared_ptr<Mesh> TrafficModels::painted(const TrafficModel& m, const Color&
     return mesh;
 }
 
-void TrafficModels::dress(GameObject& car, const TrafficModel& m, std::shared_ptr<Mesh> mesh) {
-    auto* f = car.AddComponent<MeshFilter>();
+std::shared_ptr<Mesh> TrafficModels::far(const TrafficModel& m, const Mesh& painted) {
+    auto mesh = std::make_shared<Mesh>(painted);
+    mesh->name = painted.name + " (far)";
+    if (mesh->subMeshCount() < 2) return mesh;
+    std::vector<Color> colors = mesh->colors();
+    std::vector<uint32_t> all = mesh->triangles(0);
+    const std::vector<uint32_t>& glass = mesh->triangles(1);
+    for (uint32_t v : glass) colors[v] = m.glassLook;
+    all.insert(all.end(), glass.begin(), glass.end());
+    mesh->setColors(colors);
+    mesh->setSubMeshCount(1);
+    mesh->setTriangles(all, 0);
+    return mesh;
+}
+
+void TrafficModels::dress(GameObject& car, const TrafficModel& m, std::shared_ptr<Mesh> mesh, bool near) {
+    auto* f = car.GetComponent<MeshFilter>();
+    if (!f) f = car.AddComponent<MeshFilter>();
     f->setSharedMesh(std::move(mesh));
-    auto* r = car.AddComponent<MeshRenderer>();
-    r->setMaterials(m.materials);
+    auto* r = car.GetComponent<MeshRenderer>();
+    if (!r) r = car.AddComponent<MeshRenderer>();
+    r->castShadows = near;
+    if (near)
+        r->setMaterials(m.materials);
+    else
+        r->setMaterials({m.materials.front()});
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -17,6 +18,7 @@ class Rigidbody;
 class BoxCollider;
 class TrafficBarrier;
 class TrafficManager;
+class Mesh;
 
 class TrafficCar : public Component {
     RV_COMPONENT(TrafficCar)
@@ -48,6 +50,11 @@ class TrafficCar : public Component {
     Random rng;
     Rigidbody* body = nullptr;
     BoxCollider* box = nullptr;
+    std::shared_ptr<Mesh> nearMesh, farMesh;  // how it is drawn near the player and far from it
+    // The road under the lane where the ground was last looked for, as a height above the lane.
+    Vector3 groundAt;
+    float groundAbove = 0.0f;
+    bool groundKnown = false;
 };
 RV_DESCRIBE(TrafficCar) {
     RV_BASE(Component);

@@ -4,10 +4,11 @@
 // first), stops at closed barriers (`TrafficBarrier`) and for bodies in its lane (the player's vehicles),
 // and goes round a body that has stood in its lane for a while once the other lane is clear.
 //
-// Cars far from the player are moved along their lane and drawn there, with no physics at all; near
-// the player they are physics bodies. Everything is stepped in the physics step, in the order the cars
-// were made, from one random sequence seeded from the runtime's: the same seed gives the same traffic.
-// Cars are objects named TrafficCar1, TrafficCar2, … with the tag `carTag`.
+// Cars far from the player are moved along their lane and drawn there, with no physics at all, all of
+// them together as one mesh rebuilt every frame (one draw, where a draw per car would cost the most);
+// near the player they are physics bodies drawn one by one. Everything is stepped in the physics step, in the
+// order the cars were made, from one random sequence seeded from the runtime's: the same seed gives the same
+// traffic. Cars are objects named TrafficCar1, TrafficCar2, … with the tag `carTag`.
 #pragma once
 
 #include <cstdint>
@@ -108,6 +109,7 @@ class TrafficManager : public Component {
     void steerBody(TrafficCar& c, float dt);
     void setNear(TrafficCar& c, bool on);
     void placeOnLane(TrafficCar& c);
+    void drawFarCars();
     void manage();
     bool visible(const Vector3& p) const;
     Vector3 centerPosition() const;
@@ -120,7 +122,8 @@ class TrafficManager : public Component {
     TrafficLanes lanes_;
     std::vector<TrafficCar*> cars_;
     std::vector<TrafficModel> models_;
-    std::unordered_map<uint64_t, std::shared_ptr<Mesh>> paints_;  // by model and paint
+    std::unordered_map<uint64_t, std::shared_ptr<Mesh>> paints_;     // by model and paint
+    std::unordered_map<uint64_t, std::shared_ptr<Mesh>> farPaints_;  // their far copies
     std::unordered_map<uint64_t, std::vector<Barrier>> barriers_;
     std::unordered_map<uint64_t, std::vector<TrafficCar*>> onSegment_;
     struct Approach {
@@ -132,6 +135,11 @@ class TrafficManager : public Component {
     std::vector<Circle> circles_;
     std::vector<float> accel_;
     std::vector<int32_t> scratch_;
+    GameObject* farBatch_ = nullptr;  // the far cars' shared mesh
+    std::shared_ptr<Mesh> farMesh_;
+    std::vector<Vector3> farVertices_, farNormals_;
+    std::vector<Color> farColors_;
+    std::vector<uint32_t> farIndices_;
     Random rng_;
     uint32_t nextId_ = 0;
     float sinceObstacles_ = 1e9f;
