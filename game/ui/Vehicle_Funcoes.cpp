@@ -8,6 +8,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/economy/DataGame.h"
 #include "game/vehicle/VehicleCommands.h"
 #include "game/world/WheelTexture.h"
@@ -84,7 +85,17 @@ float Vehicle_Funcoes::fuelFill(float liters, int capacityInLiters) {
 // ---- start and frame
 
 void Vehicle_Funcoes::onStart() {
-    // The wheels start clean; after that they look like the last dirt or washing zone entered.
+    // The vehicle's tyres draw the shared wheel material in place of their own ("Pneu"), so the dirt roads
+    // and washing spots show on them whichever vehicle the scene starts with. The wheels start clean; after
+    // that they look like the last dirt or washing zone entered.
+    if (Roda)
+        for (engine::MeshRenderer* r : GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            bool tyre = false;
+            for (engine::MaterialAsset*& m : r->sharedMaterials)
+                if (m && m != Roda && m->gameObject() && m->gameObject()->name == "Pneu")
+                    m = Roda, tyre = true;
+            if (tyre) r->RebuildMaterials();
+        }
     if (Roda && !RodaLimpa.empty()) setWheelTexture(*this, Roda, RodaLimpa, "RodaLimpa");
     EstadoLimpador = true;
     if (SliderSensibilidade) {

@@ -907,21 +907,6 @@ def drop_absent_obstacles(scene_data):
                     del c["obstacles"]
 
 
-def wheels_on_the_map_material(vehicle):
-    """The vehicle's tyres draw the map's shared wheel material, which the dirt roads and washing spots change; the
-    rims and hubs keep the vehicle's own."""
-    def walk(o, path):
-        for c in o.get("components", []):
-            mats = c.get("sharedMaterials") if c["type"] == "MeshRenderer" else None
-            if mats and mats[0] == "Materiais/Pneu" and path.startswith("Wheels/"):
-                vehicle.setdefault("set", {})[f"{path}:MeshRenderer.sharedMaterials"] = (
-                    ["/Mapa/Materiais/Roda"] + [f"/{vehicle['name']}/{m}" for m in mats[1:]])
-        for k in o.get("children", []):
-            if k.get("name"):
-                walk(k, f"{path}/{k['name']}" if path else k["name"])
-    walk(template(vehicle["template"]), "")
-
-
 def add_map_driving(scene_data, name):
     with open(os.path.join(ROOT, "content", "scenes", "Mapa.json"), encoding="utf-8") as f:
         mapa = {o["name"]: o for o in json.load(f)["objects"]}
@@ -938,7 +923,6 @@ def add_map_driving(scene_data, name):
     for n in ("Tempo", "Trafego"):
         objs.append(copy.deepcopy(mapa[n]))
     drop_absent_obstacles(scene_data)
-    wheels_on_the_map_material(vehicle)
     funcoes = retarget(next(c for c in truck["components"] if c["type"] == "Vehicle_Funcoes"))
     del funcoes["type"]
     if VARIANTS[name][2]:  # a tow turns the job trailers with the truck
