@@ -34,7 +34,6 @@ constexpr float kLateral = 2.2f;       // m/s² in bends
 constexpr float kJunction = 9.0f;      // m: a junction's area, which one car crosses at a time
 constexpr float kPlanAhead = 220.0f;   // m of way chosen ahead
 constexpr float kLaneChange = 3.6f;    // m to the left when going round
-constexpr float kGroundRecast = 2.0f;  // m a near car goes before it looks for the road again
 constexpr float kKnockedOff = 2.5f;    // m from the lane at which a near car counts as knocked off
 
 float flat(const Vector3& a, const Vector3& b) {
@@ -524,7 +523,6 @@ void TrafficManager::setNear(TrafficCar& c, bool on) {
                 c.transform().setPosition({p.x, h.point.y, p.z});
                 break;
             }
-        c.groundKnown = false;
         if (c.box) c.box->setEnabled(true);
         if (c.body) {
             c.body->setEnabled(true);
@@ -543,21 +541,16 @@ void TrafficManager::steerBody(TrafficCar& c, float dt) {
     Rigidbody& b = *c.body;
     Vector3 target = lanePosition(c);
     const Vector3 here = b.position();
-    // The road under the lane, looked for again every couple of metres: in between it keeps its height
-    // above the lane, whose own height follows the road's slope.
-    if (!c.groundKnown || flat(target, c.groundAt) > kGroundRecast) {
-        c.groundAbove = 0;
-        for (const RaycastHit& h :
-             Physics::RaycastAll(target + Vector3{0, 3, 0}, Vector3::down(), 8.0f,
-                                 Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)) {
-            if (h.collider->GetComponentInParent<TrafficCar>()) continue;
-            c.groundAbove = h.point.y - target.y;
-            break;
-        }
-        c.groundAt = target;
-        c.groundKnown = true;
+    // The road under the lane.
+    float ground = target.y;
+    for (const RaycastHit& h :
+         Physics::RaycastAll(target + Vector3{0, 3, 0}, Vector3::down(), 8.0f, Physics::DefaultRaycastLayers,
+                             QueryTriggerInteraction::Ignore)) {
+        if (h.collider->GetComponentInParent<TrafficCar>()) continue;
+        ground = h.point.y;
+        break;
     }
-    target.y += c.groundAbove;
+    target.y = ground;
     Vector3 err = target - here;
     if (std::hypot(err.x, err.z) > kKnockedOff && c.sinceSwitch > 0.5f) {
         c.crashed = true;

@@ -51,10 +51,6 @@ class TrafficCar : public Component {
     Rigidbody* body = nullptr;
     BoxCollider* box = nullptr;
     std::shared_ptr<Mesh> nearMesh, farMesh;  // how it is drawn near the player and far from it
-    // The road under the lane where the ground was last looked for, as a height above the lane.
-    Vector3 groundAt;
-    float groundAbove = 0.0f;
-    bool groundKnown = false;
 };
 RV_DESCRIBE(TrafficCar) {
     RV_BASE(Component);
