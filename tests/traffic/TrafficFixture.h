@@ -12,6 +12,7 @@
 #include "engine/traffic/TrafficCar.h"
 #include "engine/traffic/TrafficManager.h"
 #include "game/registry/Registry.h"
+#include "support/GameRuntime.h"
 
 namespace traffic_test {
 
@@ -36,12 +37,7 @@ class TrafficFixture : public ::testing::Test {
     engine::TrafficManager* traffic = nullptr;
 
     void SetUp() override {
-        engine::Runtime::Options o;
-        o.contentDir = RODOVIA_SOURCE_DIR "/content";
-        o.seed = 7;
-        rt = std::make_unique<engine::Runtime>(o);
-        rt->log().echo = false;
-        game::registerGame(*rt, 1280, 720, false);
+        rt = test_support::makeContentRuntime(7);
         objects.push_back(
             {{"name", "Ground"},
              {"position", {0, -0.5, 0}},

@@ -16,6 +16,7 @@
 #include "game/economy/DescontaColisao.h"
 #include "game/registry/Registry.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
@@ -77,12 +78,8 @@ TEST(TrafficOnTheMap, CarsStayOnTheirLanesAboveTheGroundAndApartAroundADrivingTr
     const std::vector<Vector3> path = highway(json::parse(in));
     ASSERT_GT(path.size(), 100u);
 
-    engine::Runtime::Options o;
-    o.contentDir = RODOVIA_SOURCE_DIR "/content";
-    o.seed = 11;
-    engine::Runtime rt(o);
-    rt.log().echo = false;
-    game::registerGame(rt, 1280, 720, false);
+    auto runtime = test_support::makeContentRuntime(11);
+    engine::Runtime& rt = *runtime;
     rt.addSceneOverride("MainControl:RodoSceneController.startingVehicleName", "DefaultsCar");
     rt.addSceneOverride("MainControl:RodoSceneController.disableVehicleByDistance", false);
     rt.addSceneOverride("Trafego:TrafficManager.center", "Truck");

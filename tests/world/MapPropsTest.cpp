@@ -35,6 +35,7 @@
 #include "game/world/Sujeira_Roda.h"
 #include "game/world/destroyAfter.h"
 #include "game/world/dontCache.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
@@ -46,12 +47,7 @@ class MapProps : public ::testing::Test {
     static inline engine::Runtime* rt = nullptr;
 
     static void SetUpTestSuite() {
-        engine::Runtime::Options o;
-        o.contentDir = RODOVIA_SOURCE_DIR "/content";
-        o.seed = 3;
-        rt = new engine::Runtime(o);
-        rt->log().echo = false;
-        game::registerGame(*rt, 1280, 720, false);
+        rt = test_support::makeContentRuntime(3).release();
         const auto errors = rt->loadSceneNow("Mapa");
         ASSERT_TRUE(errors.empty()) << errors.front();
         rt->frame(1.0f / 30);

@@ -39,6 +39,7 @@
 #include "game/world/Sujeira_Roda.h"
 #include "game/world/destroyAfter.h"
 #include "game/world/dontCache.h"
+#include "support/GameRuntime.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ class WorldProps : public ::testing::Test {
     Json objects = Json::array();
 
     void SetUp() override {
-        engine::Runtime::Options o;
-        o.contentDir = RODOVIA_SOURCE_DIR "/content";
-        o.seed = 3;
-        rt = std::make_unique<engine::Runtime>(o);
-        rt->log().echo = false;
-        game::registerGame(*rt, 1280, 720, false);
+        rt = test_support::makeContentRuntime(3);
         // A vehicle of three colliders, all tagged like the player's truck, and a stray untagged one.
         Json boxes = Json::array();
         for (int i = 0; i < 3; ++i) boxes.push_back({{"type", "BoxCollider"}, {"center", {0, 1, i * 2.0}}});
