@@ -39,6 +39,24 @@ float sunShadow(vec4 shadowPos, float receive) {
     return mix(1.0, lit, u_shadowParams.y);
 }
 
+// The direction `l` to lamp `i` from `worldPos` and the lamp's strength there; -1 where the lamp does not
+// reach, so the caller skips it (on the software GL whole blocks of pixels then skip the work).
+float lampAt(int i, vec3 worldPos, out vec3 l) {
+    l = u_lightPos[i].xyz;
+    if (u_lightPos[i].w <= 0.0) return 1.0;
+    vec3 d = u_lightPos[i].xyz - worldPos;
+    if (dot(d, d) >= u_lightPos[i].w * u_lightPos[i].w) return -1.0;
+    float dist = length(d);
+    l = d / max(dist, 1e-4);
+    float x = dist / u_lightPos[i].w;
+    float fade = clamp(1.0 - x * x, 0.0, 1.0);
+    float atten = fade * fade / (1.0 + 25.0 * x * x);
+    if (u_lightSpot[i].w > -1.5) {
+        atten *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
+    }
+    return atten;
+}
+
 // Diffuse and specular light reaching a surface point. gloss < 0 turns specular off.
 vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float gloss, float shadow) {
     vec3 v = normalize(u_cameraPos - worldPos);
@@ -52,24 +70,9 @@ vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float glos
         specular += u_sunColor * shadow * pow(max(dot(n, normalize(ls + v)), 0.0), power) * (power + 8.0) / 25.0;
     }
     for (int i = 0; i < u_lightCount; ++i) {
-        // Out of the lamp's reach: on the software GL whole blocks of pixels skip the work.
-        vec3 toLight = u_lightPos[i].xyz - worldPos;
-        if (u_lightPos[i].w > 0.0 && dot(toLight, toLight) >= u_lightPos[i].w * u_lightPos[i].w) continue;
         vec3 l;
-        float atten = 1.0;
-        if (u_lightPos[i].w <= 0.0) {
-            l = u_lightPos[i].xyz;
-        } else {
-            vec3 d = u_lightPos[i].xyz - worldPos;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            float x = dist / u_lightPos[i].w;
-            float fade = clamp(1.0 - x * x, 0.0, 1.0);
-            atten = fade * fade / (1.0 + 25.0 * x * x);
-            if (u_lightSpot[i].w > -1.5) {
-                atten *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
-            }
-        }
+        float atten = lampAt(i, worldPos, l);
+        if (atten < 0.0) continue;
         float li = max(dot(n, l), 0.0) * atten;
         diffuse += u_lightColor[i].rgb * li;
         if (gloss >= 0.0 && li > 0.0) {
@@ -84,24 +87,9 @@ vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float glos
 vec3 lightDiffuse(vec3 worldPos, vec3 n, vec3 albedo, float shadow) {
     vec3 diffuse = u_sunColor * max(dot(n, -u_sunDir), 0.0) * shadow;
     for (int i = 0; i < u_lightCount; ++i) {
-        // Out of the lamp's reach: on the software GL whole blocks of pixels skip the work.
-        vec3 toLight = u_lightPos[i].xyz - worldPos;
-        if (u_lightPos[i].w > 0.0 && dot(toLight, toLight) >= u_lightPos[i].w * u_lightPos[i].w) continue;
         vec3 l;
-        float atten = 1.0;
-        if (u_lightPos[i].w <= 0.0) {
-            l = u_lightPos[i].xyz;
-        } else {
-            vec3 d = u_lightPos[i].xyz - worldPos;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            float x = dist / u_lightPos[i].w;
-            float fade = clamp(1.0 - x * x, 0.0, 1.0);
-            atten = fade * fade / (1.0 + 25.0 * x * x);
-            if (u_lightSpot[i].w > -1.5) {
-                atten *= smoothstep(u_lightSpot[i].w, u_lightColor[i].w, dot(-l, u_lightSpot[i].xyz));
-            }
-        }
+        float atten = lampAt(i, worldPos, l);
+        if (atten < 0.0) continue;
         diffuse += u_lightColor[i].rgb * (max(dot(n, l), 0.0) * atten);
     }
     return albedo * (diffuse + u_ambient * (0.8 + 0.2 * n.y));
