@@ -13,14 +13,12 @@ endif()
 if(RODOVIA_WERROR)
   target_compile_options(rodovia_options INTERFACE -Werror)
 endif()
-# The test build compiles the tests' and benchmarks' own sources at -Og: under the sanitizers that is about
-# a third less compile time than -O1 (most of a two-core CI run is compiling), and the code they test keeps
-# the build's level.
 add_library(rodovia_test_options INTERFACE)
 if(RODOVIA_SANITIZE)
+  # The test build compiles the tests' and benchmarks' own sources at -Og: under the sanitizers that is about
+  # a third less compile time than -O1 (most of a two-core CI run is compiling), and the code they test keeps
+  # the build's level.
   target_compile_options(rodovia_test_options INTERFACE -Og)
-endif()
-if(RODOVIA_SANITIZE)
   target_compile_options(rodovia_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # GCC 12's flow-based warnings misfire on sanitizer-instrumented standard-library code (memset bounds of
   # 2^64-4 and the like); the sanitizers check those accesses at run time instead.

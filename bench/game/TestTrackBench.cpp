@@ -19,6 +19,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "game/registry/Registry.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "support/BenchSupport.h"
 
 using namespace engine;
 using game::RodoVehicleController;
@@ -27,15 +28,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-bool smoke() {
-    return std::getenv("RODOVIA_SMOKE") != nullptr;
-}
-
-// RODOVIA_CONTENT picks another content folder (the same one for builds measured side by side).
-std::string contentDir() {
-    if (const char* env = std::getenv("RODOVIA_CONTENT"); env && *env) return env;
-    return std::string(RODOVIA_SOURCE_DIR) + "/content";
-}
+using bench_support::contentDir;
+using bench_support::smoke;
 
 // TestTrack with `trucks` trucks in all: the scene's own and copies of its entry.
 const Json& sceneWithTrucks(int trucks) {

@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +88,10 @@ inline int runUntilKilled(
     bool killed = false, stopped = false;
     std::string pending;
     while (!stopped) {
+        // After the kill, what the runner wrote before dying is still read; before it, a wait that ends at
+        // the kill time goes on to the kill, and one that ends in silence gives up.
         int wait = killed ? 200 : silentMs;
+        bool untilKill = false;
         if (!killed && killAt != Clock::time_point::max()) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now()).count();
             if (left <= 0) {
@@ -97,12 +99,13 @@ inline int runUntilKilled(
                 killed = true;
                 continue;
             }
-            wait = static_cast<int>(std::min<long long>(left, silentMs));
+            untilKill = left < silentMs;
+            if (untilKill) wait = static_cast<int>(left);
         }
         pollfd p{out[0], POLLIN, 0};
         if (poll(&p, 1, wait) <= 0) {
-            if (killed || killAt == Clock::time_point::max() || Clock::now() < killAt) break;
-            continue;
+            if (untilKill) continue;
+            break;
         }
         char buf[8192];
         ssize_t n = read(out[0], buf, sizeof buf);

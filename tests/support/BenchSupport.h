@@ -1,5 +1,6 @@
 // What the benchmarks share: the smoke-run switch CI sets (RODOVIA_SMOKE: tiny sizes, a few iterations),
-// the frame size they draw at, the process's peak memory, and the time one iteration took.
+// the content folder, the frame size they draw at, the process's peak memory, and the time one iteration
+// took.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,11 @@ namespace bench_support {
 
 inline bool smoke() {
     return std::getenv("RODOVIA_SMOKE") != nullptr;
+}
+// The game's content folder; RODOVIA_CONTENT picks another (the same one for builds measured side by side).
+inline std::string contentDir() {
+    if (const char* env = std::getenv("RODOVIA_CONTENT"); env && *env) return env;
+    return std::string(RODOVIA_SOURCE_DIR) + "/content";
 }
 inline int frameWidth() {
     return smoke() ? 320 : 1280;

@@ -1,7 +1,6 @@
 // A whole game for a benchmark: a runtime with every game type and the content folder, a scene loaded
 // (or an empty one with a camera, the floor to measure against), drawing into one offscreen GL context
 // shared by the whole process, or not drawing at all. `load_s` is the time to the first drivable frame.
-// RODOVIA_CONTENT picks another content folder (the same one for builds measured side by side).
 #pragma once
 
 #include <GL/glew.h>
@@ -45,8 +44,7 @@ struct GameSession {
     GameSession(const std::string& scene, bool draw,
                 const std::function<void(engine::Runtime&)>& beforeLoad = nullptr) {
         engine::Runtime::Options o;
-        const char* content = std::getenv("RODOVIA_CONTENT");
-        o.contentDir = content && *content ? content : RODOVIA_SOURCE_DIR "/content";
+        o.contentDir = contentDir();
         o.seed = 1;
         rt = std::make_unique<engine::Runtime>(o);
         rt->log().echo = false;
