@@ -29,6 +29,7 @@
 #include "game/registry/Registry.h"
 #include "game/ui/Vehicle_Funcoes.h"
 #include "game/vehicle/RodoVehicleController.h"
+#include "game/world/DesativarPorta.h"
 #include "support/GameRuntime.h"
 
 namespace {
@@ -128,6 +129,11 @@ TEST_P(DrivingScenes, TheHudWeatherTowingAndTrafficAreThoseOfTheScenesOwnVehicle
     EXPECT_FALSE(s.object("Tempo/Chuva")->activeSelf());
     EXPECT_FALSE(s.object("PlayerVehicle/Clima/VidroMolhado")->activeSelf());
     EXPECT_TRUE(s.object("Sun")->GetComponent<engine::Light>()->enabled());
+
+    // The door icon at the top, as on the map: one of its two pictures shown.
+    auto* porta = s.object("IconePorta")->GetComponent<game::DesativarPorta>();
+    ASSERT_TRUE(porta && porta->PortaAberta && porta->PortaFechada) << name;
+    EXPECT_NE(porta->PortaAberta->enabled(), porta->PortaFechada->enabled()) << name;
 
     // Traffic around the player.
     s.frames(10);

@@ -920,7 +920,8 @@ def add_map_driving(scene_data, name):
     # The map's covered places stop this scene's rain on this vehicle's windscreen.
     if "set" in mapa["Mapa"]:
         by_name["Mapa"]["set"] = retarget(copy.deepcopy(mapa["Mapa"]["set"]))
-    for n in ("Tempo", "Trafego"):
+    # The weather, the traffic and the door icon at the top of the screen (flips on the enter/exit key).
+    for n in ("Tempo", "Trafego", "IconePorta"):
         objs.append(copy.deepcopy(mapa[n]))
     drop_absent_obstacles(scene_data)
     funcoes = retarget(next(c for c in truck["components"] if c["type"] == "Vehicle_Funcoes"))
