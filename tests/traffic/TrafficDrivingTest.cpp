@@ -108,6 +108,47 @@ TEST_F(TrafficDrivingTest, CarsCrossAJunctionOneAtATimeAndSlowForTheTurn) {
     EXPECT_EQ(traffic->collisions, 0);
 }
 
+TEST_F(TrafficDrivingTest, WhereLanesRunIntoTheRoadsMiddleCarsNeitherTurnBackNorMeet) {
+    // As the map's lanes meet: each lane keeps to its side of the road and bends into the junction's
+    // middle point, so a right turn is a sharp V and the way back south starts 4 m from the way in.
+    auto path = [](std::initializer_list<Vector3> pts) {
+        Json out = Json::array();
+        for (const Vector3& p : pts) out.push_back({p.x, p.y, p.z});
+        return Json{{"speed", 50}, {"points", out}};
+    };
+    const Vector3 o{0, 0, 0};
+    load({{"lanes", Json::array({path({{2, 0, -200}, {2, 0, -100}, {2, 0, -4}, o}),
+                                 path({o, {2, 0, 4}, {2, 0, 100}, {2, 0, 900}}),
+                                 path({{-2, 0, 200}, {-2, 0, 100}, {-2, 0, 4}, o}),
+                                 path({o, {-2, 0, -4}, {-2, 0, -100}, {-2, 0, -900}}),
+                                 path({o, {4, 0, -2}, {100, 0, -2}, {900, 0, -2}}),
+                                 path({{200, 0, 2}, {100, 0, 2}, {4, 0, 2}, o})})}});
+    traffic->nearRadius = 0;  // lane positions only: what the lanes and the rules do, no bodies
+    traffic->setAutomatic(false);
+    std::vector<engine::TrafficCar*> cars;
+    std::vector<Vector3> heading;
+    for (float d : {40.0f, 70.0f, 100.0f, 130.0f, 160.0f})
+        for (const Vector3& start : {Vector3{2, 0, -200}, Vector3{-2, 0, 200}, Vector3{200, 0, 2}}) {
+            cars.push_back(traffic->spawnAt(nodeAt(start), 200 - d, 12));
+            ASSERT_TRUE(cars.back());
+            heading.push_back(traffic->laneDirection(*cars.back()));
+        }
+    int overlaps = 0, turnedBack = 0, through = 0;
+    std::vector<bool> passed(cars.size());
+    for (int i = 0; i < 60 * 120; ++i) {
+        frames(1);
+        for (size_t a = 0; a < cars.size(); ++a) {
+            if (at(cars[a]).magnitude() < 3) passed[a] = true;
+            if (Vector3::Dot(traffic->laneDirection(*cars[a]), heading[a]) < -0.9f) ++turnedBack;
+            for (size_t b = a + 1; b < cars.size(); ++b) overlaps += overlap(*cars[a], *cars[b]) ? 1 : 0;
+        }
+    }
+    for (size_t a = 0; a < cars.size(); ++a) through += passed[a] && at(cars[a]).magnitude() > 30 ? 1 : 0;
+    EXPECT_EQ(turnedBack, 0);
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(through, 15);  // all went through, one at a time
+}
+
 TEST_F(TrafficDrivingTest, AFastCarKeepsItsGapBehindASlowerOne) {
     load({{"lanes", Json::array({lane({0, 0, -300}, {0, 0, 900}, 80)})}});
     auto* slow = traffic->spawnAt(nodeAt({0, 0, -200}), 0, 8);

@@ -75,4 +75,29 @@ inline Vector3 at(const engine::TrafficCar* c) {
     return c->transform().position();
 }
 
+// Whether two cars' footprints overlap (separating axes of two rectangles on the ground).
+inline bool overlap(const engine::TrafficCar& a, const engine::TrafficCar& b) {
+    const engine::TrafficCar* cars[2] = {&a, &b};
+    engine::Vector2 centre[2], axis[2][2];
+    float half[2][2];
+    for (int i = 0; i < 2; ++i) {
+        const Vector3 p = cars[i]->transform().position(), f = cars[i]->transform().forward();
+        centre[i] = {p.x, p.z};
+        const engine::Vector2 fw = engine::Vector2(f.x, f.z).normalized();
+        axis[i][0] = fw, axis[i][1] = {fw.y, -fw.x};
+        half[i][0] = cars[i]->halfLength - 0.1f, half[i][1] = cars[i]->halfWidth - 0.1f;
+    }
+    const engine::Vector2 d = centre[1] - centre[0];
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const engine::Vector2 n = axis[i][k];
+            float r = 0;
+            for (int j = 0; j < 2; ++j)
+                r += half[j][0] * std::fabs(engine::Vector2::Dot(axis[j][0], n)) +
+                     half[j][1] * std::fabs(engine::Vector2::Dot(axis[j][1], n));
+            if (std::fabs(engine::Vector2::Dot(d, n)) > r) return false;
+        }
+    return true;
+}
+
 }  // namespace traffic_test

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "TrafficFixture.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Terrain.h"
 #include "engine/traffic/TrafficCar.h"
@@ -24,6 +25,7 @@ using engine::TrafficCar;
 using engine::Vector2;
 using engine::Vector3;
 using nlohmann::json;
+using traffic_test::overlap;
 
 // The BR-153 south to north and back, its lane pieces joined.
 std::vector<Vector3> highway(const json& lanes) {
@@ -43,31 +45,6 @@ std::vector<Vector3> highway(const json& lanes) {
                 if (out.empty() || (out.back() - v).magnitude() > 0.5f) out.push_back(v);
     }
     return out;
-}
-
-// Whether two cars' footprints overlap (separating axes of two rectangles on the ground).
-bool overlap(const TrafficCar& a, const TrafficCar& b) {
-    const TrafficCar* cars[2] = {&a, &b};
-    Vector2 centre[2], axis[2][2];
-    float half[2][2];
-    for (int i = 0; i < 2; ++i) {
-        const Vector3 p = cars[i]->transform().position(), f = cars[i]->transform().forward();
-        centre[i] = {p.x, p.z};
-        const Vector2 fw = Vector2(f.x, f.z).normalized();
-        axis[i][0] = fw, axis[i][1] = {fw.y, -fw.x};
-        half[i][0] = cars[i]->halfLength - 0.1f, half[i][1] = cars[i]->halfWidth - 0.1f;
-    }
-    const Vector2 d = centre[1] - centre[0];
-    for (int i = 0; i < 2; ++i)
-        for (int k = 0; k < 2; ++k) {
-            const Vector2 n = axis[i][k];
-            float r = 0;
-            for (int j = 0; j < 2; ++j)
-                r += half[j][0] * std::fabs(Vector2::Dot(axis[j][0], n)) +
-                     half[j][1] * std::fabs(Vector2::Dot(axis[j][1], n));
-            if (std::fabs(Vector2::Dot(d, n)) > r) return false;
-        }
-    return true;
 }
 
 TEST(TrafficOnTheMap, CarsStayOnTheirLanesAboveTheGroundAndApartAroundADrivingTruck) {

@@ -35,6 +35,7 @@ constexpr float kJunction = 9.0f;      // m: a junction's area, which one car cr
 constexpr float kPlanAhead = 220.0f;   // m of way chosen ahead
 constexpr float kLaneChange = 3.6f;    // m to the left when going round
 constexpr float kKnockedOff = 2.5f;    // m from the lane at which a near car counts as knocked off
+constexpr float kHeadingSpan = 20.0f;  // m over which a way's heading at a junction is taken
 
 float flat(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -169,12 +170,29 @@ void TrafficManager::extendPlan(TrafficCar& c) const {
         if (next.empty()) return;
         int32_t pick = next[0];
         if (next.size() > 1) {
-            // At a junction any way but straight back along the road it came by.
-            const int32_t before = c.plan.size() > 1 ? c.plan[c.plan.size() - 2] : -1;
+            // At a junction any way but back along the road it came by. Lanes run into a junction's
+            // middle point from either side of the road, so the last few metres say little of a way's
+            // heading: it is taken over some 20 m back along the plan and 20 m out along each way.
+            const Vector3 at = lanes_.node(last).position;
+            Vector3 back = at;
+            float behind = 0;
+            for (size_t k = c.plan.size() - 1; k-- > 0 && behind < kHeadingSpan;) {
+                behind += segLength(c.plan[k], c.plan[k + 1]);
+                back = lanes_.node(c.plan[k]).position;
+            }
+            const Vector3 arrive = behind > 0 ? flatDir(back, at) : Vector3::zero();
             std::vector<int32_t> ways;
-            for (int32_t n : next)
-                if (before < 0 || flat(lanes_.node(n).position, lanes_.node(before).position) > 1.0f)
-                    ways.push_back(n);
+            for (int32_t n : next) {
+                int32_t from = last, to = n;
+                float out = 0;
+                for (int steps = 0; steps < 64; ++steps) {
+                    out += segLength(from, to);
+                    from = to;
+                    if (out >= kHeadingSpan || lanes_.node(to).next.empty()) break;
+                    to = lanes_.node(to).next[0];
+                }
+                if (Vector3::Dot(arrive, flatDir(at, lanes_.node(from).position)) > -0.8f) ways.push_back(n);
+            }
             if (ways.empty()) ways = next;
             pick = ways[static_cast<size_t>(c.rng.Range(0, static_cast<int>(ways.size())))];
         }
@@ -357,13 +375,15 @@ float TrafficManager::accelerationOf(TrafficCar& c, float dt) {
     for (size_t k = 0; k + 1 < c.plan.size() && d < look; ++k) {
         const int32_t a = c.plan[k], b = c.plan[k + 1];
         const float len = segLength(a, b);
-        // Traffic on this segment ahead of the car.
+        // Traffic on this segment ahead of the car. Where the way bends sharply (lanes run into a
+        // junction's middle and out again) the car ahead can be nearer than the way says: the nearer counts.
         if (auto it = onSegment_.find(segKey(a, b)); it != onSegment_.end())
             for (TrafficCar* o : it->second) {
                 if (o == &c) continue;
                 const float centre = d + o->along;
                 if (centre < 0 || (centre == 0 && o->id > c.id)) continue;
-                stopAt(centre - c.halfLength - o->halfLength, o->speed, false);
+                const float across = flat(lanePosition(c), lanePosition(*o));
+                stopAt(std::min(centre, across) - c.halfLength - o->halfLength, o->speed, false);
             }
         // The speed limit and the bend at the far end of this segment.
         if (k + 2 < c.plan.size()) {
@@ -410,11 +430,14 @@ float TrafficManager::accelerationOf(TrafficCar& c, float dt) {
                     }
                     break;
                 }
-        // Junctions: the car nearest goes first; a car inside the junction's area has it.
+        // Junctions: the car nearest goes first; a car inside the junction's area has it. A car told to
+        // wait just short of the area may not stop before it is inside: there it still gives way to
+        // cars inside and nearer the middle, so two cars never cross it together.
         if (k + 1 < c.plan.size() && lanes_.node(b).junction && junctions < 2) {
             ++junctions;
             const float dJ = d + len;
-            if (dJ > kJunction && dJ < look) {
+            const bool inside = dJ <= kJunction;
+            if (dJ > 0 && dJ < look) {
                 bool yield = false;
                 if (auto it = approaching_.find(b); it != approaching_.end())
                     for (const Approach& e : it->second) {
@@ -428,14 +451,14 @@ float TrafficManager::accelerationOf(TrafficCar& c, float dt) {
                         if (e.distance < 0 && k + 2 < c.plan.size() && e.car->plan.size() > 1 &&
                             e.car->plan[0] == b && e.car->plan[1] == c.plan[k + 2])
                             continue;  // it left the junction the way this car will
-                        if (e.distance < kJunction || e.distance < dJ ||
+                        if ((!inside && e.distance < kJunction) || e.distance < dJ ||
                             (e.distance == dJ && e.car->id < c.id))
                             yield = true;
                     }
                 // Nor into one a truck is crossing or about to cross.
                 const Vector3 jp = lanes_.node(b).position;
                 for (const Circle& o : circles_)
-                    if (flat(o.p, jp) < kJunction + o.r + 6.0f && std::fabs(o.p.y - jp.y) < 6.0f)
+                    if (!inside && flat(o.p, jp) < kJunction + o.r + 6.0f && std::fabs(o.p.y - jp.y) < 6.0f)
                         yield = true;
                 if (yield) stopAt(dJ - kJunction - c.halfLength, 0, false);
             }
