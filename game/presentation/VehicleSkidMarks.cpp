@@ -236,7 +236,10 @@ bool VehicleSkidMarks::GenerateSkidMarks(engine::WheelCollider* wheelCollider, c
 
     wheelSkidMesh->getVertices(v.vertices);
     wheelSkidMesh->getNormals(v.normals);
-    wheelSkidMesh->getTriangles(v.tris, 0);
+    // A mesh met for the first time holds its whole ring (made so, or handed in by the caller).
+    std::vector<int>& ring = rings_[wheelSkidMesh->id()];
+    if (ring.empty()) wheelSkidMesh->getTriangles(ring, 0);
+    v.tris.assign(ring.begin(), ring.end());
     wheelSkidMesh->getColors(v.colors);
     wheelSkidMesh->getUVs(v.uv);
     const int nv = static_cast<int>(v.vertices.size());
@@ -283,7 +286,14 @@ bool VehicleSkidMarks::GenerateSkidMarks(engine::WheelCollider* wheelCollider, c
 
     (void)wheelSkidMesh->setVertices(v.vertices);
     (void)wheelSkidMesh->setNormals(v.normals);
-    (void)wheelSkidMesh->setTriangles(v.tris, 0, false);
+    ring.assign(v.tris.begin(), v.tris.end());
+    // The mesh draws the laid trail only: a triangle with two corners on one vertex fills no pixel.
+    triScratch_.clear();
+    for (size_t t = 0; t + 2 < v.tris.size(); t += 3) {
+        const int x = v.tris[t], y = v.tris[t + 1], z = v.tris[t + 2];
+        if (x != y && y != z && x != z) triScratch_.insert(triScratch_.end(), {x, y, z});
+    }
+    (void)wheelSkidMesh->setTriangles(triScratch_, 0, false);
     (void)wheelSkidMesh->setColors(v.colors);
     (void)wheelSkidMesh->setUV(v.uv);
     wheelSkidMesh->recalculateBounds();

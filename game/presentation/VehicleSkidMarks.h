@@ -2,10 +2,13 @@
 // mark cross-sections: every frame a sliding, spinning or locked wheel (or any rolling wheel on a surface
 // that marks continuously) writes two vertices across its track and two triangles joining them to the
 // previous pair, overwriting the oldest part of its trail and cutting the trail just ahead. The meshes
-// are children of the scene controller's object, so the marks stay where they were laid. It sits on the
+// are children of the scene controller's object, so the marks stay where they were laid. The whole ring
+// of triangles (cut and unused places included) is kept here; the mesh itself holds only the triangles
+// of the laid trail, so the GL never sets up the thousands of empty ones of a short trail. It sits on the
 // vehicle's root object next to `RodoVehicleController` and joins the vehicle's presentation when created.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +56,7 @@ class VehicleSkidMarks : public VehiclePresentationPart {
     std::vector<WheelClass*> wheels() const;
     std::shared_ptr<engine::Material> material_;
     std::map<const engine::Mesh*, int> currentIndexes_;
+    std::map<uint64_t, std::vector<int>> rings_;  // by mesh id: every triangle place of the ring
     std::vector<int> triScratch_;
     engine::GameObject* lastMade_ = nullptr;  // the object GerarRendRef made last
 };

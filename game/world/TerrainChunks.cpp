@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Terrain.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -81,7 +82,7 @@ std::shared_ptr<engine::Mesh> TerrainChunks::buildChunk(int cx, int cz, int step
             uint32_t a = j * nx + i, b = a + 1, c = a + nx, d = c + 1;
             idx.insert(idx.end(), {a, c, d, a, d, b});  // clockwise seen from above
         }
-    // Skirts: the edge loop again, lowered; both windings so they show from either side.
+    // Skirts: the edge loop again, lowered, showing from either side.
     std::vector<uint32_t> edge;
     for (int i = 0; i < nx; ++i) edge.push_back(i);
     for (int j = 1; j < nz; ++j) edge.push_back(j * nx + nx - 1);
@@ -95,9 +96,14 @@ std::shared_ptr<engine::Mesh> TerrainChunks::buildChunk(int cx, int cz, int step
         uv.push_back(uv[e]);
         col.push_back(col[e]);
     }
+    // A material coloured by vertex is drawn without back-face culling, so one winding already shows from
+    // both sides; the second would only shade every skirt pixel again. The one kept is the one drawn last
+    // before, the one whose pixels were seen.
+    const bool bothSides = material_ && material_->shader() && material_->shader()->usesVertexColor();
     for (size_t k = 0; k + 1 < edge.size(); ++k) {
         uint32_t a = edge[k], b = edge[k + 1], c = base + static_cast<uint32_t>(k), d = c + 1;
-        idx.insert(idx.end(), {a, b, d, a, d, c, a, d, b, a, c, d});
+        if (!bothSides) idx.insert(idx.end(), {a, b, d, a, d, c});
+        idx.insert(idx.end(), {a, d, b, a, c, d});
     }
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "TerrainChunk";

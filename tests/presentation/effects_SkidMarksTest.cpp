@@ -1,6 +1,7 @@
 // Skid marks: the mark meshes and material made at start, the ring-buffer write index, strips that
 // start without a quad and join on the next cross-section, the spacing rule, the trail cut ahead of the
-// write position as the buffer wraps, and the colours of normal and special surfaces.
+// write position as the buffer wraps (the mesh drawing only the laid trail), and the colours of normal and
+// special surfaces.
 #include <gtest/gtest.h>
 
 #include "effects_Fixture.h"
@@ -64,8 +65,8 @@ TEST_F(SkidMarksTest, StartMakesOneHiddenMarkMeshPerWheelInTheWorld) {
         ASSERT_NE(w->rendSKDmarks, nullptr);
         EXPECT_EQ(w->rendSKDmarks->transform().parent(), &scene->transform());
         EXPECT_EQ(m().meshOf(*w)->vertexCount(), 600);
-        EXPECT_EQ(m().meshOf(*w)->indexCount(), 1800u);
-        EXPECT_EQ(m().meshOf(*w)->triangles(0).size(), 1800u);
+        // 600 triangle places in the ring; the mesh holds those of the trail laid while landing.
+        EXPECT_LE(m().meshOf(*w)->indexCount(), 1800u);
         EXPECT_TRUE(m().meshOf(*w)->isDynamic());
     }
     EXPECT_EQ(rf().rendSKDmarks->name, "SkidMesh RF Car");
@@ -104,6 +105,7 @@ TEST_F(SkidMarksTest, StripStartsWithoutAQuadJoinsAfterwardsAndWaitsForSpacing) 
     EXPECT_EQ(quads(), 0);
     ASSERT_TRUE(lay(0.5f, true));
     EXPECT_EQ(quads(), 1);
+    EXPECT_EQ(mesh().indexCount(), 6u) << "the mesh draws the laid trail only";
     const Vector3 a = mesh().vertices()[3];
     EXPECT_NEAR(a.y, rf().wheelWorldPosition.y - rf().wheelCollider->radius + 0.04f, 0.05f);
     const engine::Color c = mesh().colors()[3];
@@ -119,6 +121,7 @@ TEST_F(SkidMarksTest, WrappingTheRingNeverJoinsTheNewestToTheOldest) {
     // 300 cross-sections fit; the two quads ahead of the write position are cut.
     EXPECT_LE(quads(), 298);
     EXPECT_GE(quads(), 296);
+    EXPECT_EQ(mesh().indexCount(), 6u * static_cast<size_t>(quads())) << "empty ring places are drawn";
     // No quad spans more than the spacing of neighbouring cross-sections.
     const auto& v = mesh().vertices();
     const auto& t = mesh().triangles(0);
