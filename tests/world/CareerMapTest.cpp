@@ -2,6 +2,7 @@
 // fuel, ferry, spawn and weather components look for, with its volume; routes between them on the
 // generated road graph; the extent the career needs; the same bytes on every run.
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include <cmath>
 #include <filesystem>
@@ -249,10 +250,29 @@ TEST_F(CareerMap, TheMapHasTheExtentAndRoadTheCareerNeeds) {
     EXPECT_GE(report.trees, 5000);
 }
 
-TEST_F(CareerMap, TheGeneratorWritesTheSameBytesTwice) {
+// Run again over its own earlier output (as every build does), the generator writes the same bytes, so it
+// rewrites nothing: a game or test reading the folder meanwhile never finds a file missing or half written.
+// What the earlier run left that this one does not make goes.
+TEST_F(CareerMap, TheGeneratorWritesTheSameBytesTwiceAndRewritesNothing) {
+    fs::copy(dir->file("a"), dir->file("b"), fs::copy_options::recursive);
+    const fs::path world = fs::path(dir->file("b")) / "generated/world";
+    for (const char* stale : {"tex/antiga.png", "sobra.rvm", "sobra.rvm.tmp"}) {
+        std::ofstream(world / stale) << "left by an earlier run";
+        fs::last_write_time(world / stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    std::ofstream(world / "fresca.rvm.tmp") << "another generator is writing this one";
+    std::map<std::string, fs::file_time_type> before;
+    for (const auto& e : fs::recursive_directory_iterator(dir->file("b")))
+        if (e.is_regular_file())
+            before[fs::relative(e.path(), dir->file("b")).string()] = e.last_write_time();
+
     worldgen::BuildReport again =
         worldgen::buildWorld(desc, {dir->file("b"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
     ASSERT_EQ(again.error, "");
+    for (const char* stale : {"tex/antiga.png", "sobra.rvm", "sobra.rvm.tmp"})
+        EXPECT_FALSE(fs::exists(world / stale)) << stale;
+    EXPECT_TRUE(fs::remove(world / "fresca.rvm.tmp"));
+
     std::map<std::string, std::string> a, b;
     auto read = [](const fs::path& root, std::map<std::string, std::string>& out) {
         for (const auto& e : fs::recursive_directory_iterator(root))
@@ -266,7 +286,13 @@ TEST_F(CareerMap, TheGeneratorWritesTheSameBytesTwice) {
     read(dir->file("b"), b);
     ASSERT_EQ(a.size(), b.size());
     EXPECT_GT(a.size(), 100u);
-    for (const auto& [name, bytes] : a) EXPECT_TRUE(b[name] == bytes) << name << " differs";
+    for (const auto& [name, bytes] : a) {
+        EXPECT_TRUE(b[name] == bytes) << name << " differs";
+        if (name.rfind("generated/", 0) == 0) {
+            EXPECT_TRUE(fs::last_write_time(fs::path(dir->file("b")) / name) == before[name])
+                << name << " rewritten";
+        }
+    }
 }
 
 // A damaged description is refused with the entry it names, and nothing is written.

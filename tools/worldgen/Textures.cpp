@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 
+#include "FileOut.h"
 #include "Geometry.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -50,9 +51,7 @@ std::string savePng(const std::string& path, const Image& img) {
     std::vector<uint8_t> bytes;
     if (!stbi_write_png_to_func(appendBytes, &bytes, img.w, img.h, 4, img.rgba.data(), img.w * 4))
         return "cannot encode " + path;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return out ? std::string() : "cannot write " + path;
+    return writeFileAtomically(path, bytes.data(), bytes.size());
 }
 
 // Tileable noise: the lattice wraps every `period` cells.

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "Accidents.h"
+#include "FileOut.h"
 #include "Geometry.h"
 #include "Textures.h"
 #include "Weather.h"
@@ -465,22 +466,19 @@ struct Writer {
     // A mesh file below generated/world; returns its content-relative path.
     std::string mesh(const std::string& name, const engine::Mesh& m) {
         const std::string rel = std::string(kMeshes) + "/" + name + ".rvm";
-        if (error.empty()) error = engine::MeshFile::write((fs::path(contentDir) / rel).string(), m);
+        const std::vector<uint8_t> bytes = engine::MeshFile::encode(m);
+        if (std::string e =
+                writeFileAtomically((fs::path(contentDir) / rel).string(), bytes.data(), bytes.size());
+            error.empty())
+            error = e;
         ++files;
         return rel;
     }
     void text(const std::string& rel, const std::string& body) {
-        const fs::path p = fs::path(contentDir) / rel;
-        fs::create_directories(p.parent_path());
-        const std::string tmp = p.string() + ".tmp";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out << body;
-            if (!out && error.empty()) error = "cannot write " + tmp;
-        }
-        std::error_code ec;
-        fs::rename(tmp, p, ec);
-        if (ec && error.empty()) error = "cannot rename " + tmp + ": " + ec.message();
+        if (std::string e =
+                writeFileAtomically((fs::path(contentDir) / rel).string(), body.data(), body.size());
+            error.empty())
+            error = e;
         ++files;
     }
 };
@@ -1426,8 +1424,6 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     BuildReport report;
     Writer out{paths.contentDir};
     const fs::path worldDir = fs::path(paths.contentDir) / kMeshes;
-    std::error_code ec;
-    fs::remove_all(worldDir, ec);
     fs::create_directories(worldDir / "tex");
     fs::create_directories(fs::path(paths.contentDir) / "gps");
     Rng rng(desc.seed);
@@ -1470,7 +1466,10 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
     t.alphamapWidth = t.alphamapHeight = f.res - 1;
     t.alphamapLayers = kLayers;
     t.alphamaps = layerWeights(desc, f);
-    if (std::string e = engine::TerrainFile::write((worldDir / "terreno.rvt").string(), t); !e.empty()) {
+    const std::vector<uint8_t> terrainBytes = engine::TerrainFile::encode(t);
+    if (std::string e = writeFileAtomically((worldDir / "terreno.rvt").string(), terrainBytes.data(),
+                                            terrainBytes.size());
+        !e.empty()) {
         report.error = e;
         return report;
     }
@@ -2147,7 +2146,10 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
 
     out.text("templates/mapa.json", root.dump(1) + "\n");
     report.files = out.files;
-    if (!out.error.empty()) report.error = out.error;
+    if (!out.error.empty())
+        report.error = out.error;
+    else
+        removeFilesNotWritten(worldDir.string());
     return report;
 }
 
