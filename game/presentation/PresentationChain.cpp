@@ -1,6 +1,7 @@
 #include "game/presentation/PresentationChain.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "game/vehicle/RodoVehicleController.h"
@@ -24,9 +25,23 @@ void PresentationChain::detach(RodoVehicleController& vehicle, VehiclePresentati
                             chain->parts_.end());
 }
 
-#define RV_CHAIN(name)                                                  \
-    void PresentationChain::name(RodoVehicleController& v) {            \
-        for (VehiclePresentation * p : std::vector(parts_)) p->name(v); \
+template <class F>
+void PresentationChain::each(F&& call) {
+    // The seams run every frame for every vehicle: a vehicle's few parts are copied onto the stack.
+    constexpr size_t kOnStack = 16;
+    if (parts_.size() > kOnStack) {
+        for (VehiclePresentation* p : std::vector(parts_)) call(*p);
+        return;
+    }
+    std::array<VehiclePresentation*, kOnStack> now;
+    const size_t n = parts_.size();
+    std::copy(parts_.begin(), parts_.end(), now.begin());
+    for (size_t i = 0; i < n; ++i) call(*now[i]);
+}
+
+#define RV_CHAIN(name)                                       \
+    void PresentationChain::name(RodoVehicleController& v) { \
+        each([&v](VehiclePresentation& p) { p.name(v); });   \
     }
 RV_CHAIN(setUpCameraLayers)
 RV_CHAIN(setUpCameras)
@@ -54,14 +69,14 @@ bool PresentationChain::hasEngineSound(const RodoVehicleController& v) const {
                        [&](VehiclePresentation* p) { return p->hasEngineSound(v); });
 }
 void PresentationChain::setEngineSoundPitch(RodoVehicleController& v, float pitch) {
-    for (VehiclePresentation* p : std::vector(parts_)) p->setEngineSoundPitch(v, pitch);
+    each([&](VehiclePresentation& p) { p.setEngineSoundPitch(v, pitch); });
 }
 bool PresentationChain::turboWhistlePlaying(const RodoVehicleController& v) const {
     return std::any_of(parts_.begin(), parts_.end(),
                        [&](VehiclePresentation* p) { return p->turboWhistlePlaying(v); });
 }
 void PresentationChain::playTurboWhistle(RodoVehicleController& v) {
-    for (VehiclePresentation* p : std::vector(parts_)) p->playTurboWhistle(v);
+    each([&v](VehiclePresentation& p) { p.playTurboWhistle(v); });
 }
 
 }  // namespace game

@@ -42,6 +42,11 @@ class PresentationChain : public VehiclePresentation {
     void playTurboWhistle(RodoVehicleController& v) override;
 
   private:
+    // Calls `call` on the parts attached now: one that joins or leaves meanwhile changes nothing until
+    // the next seam.
+    template <class F>
+    void each(F&& call);
+
     std::vector<VehiclePresentation*> parts_;
 };
 

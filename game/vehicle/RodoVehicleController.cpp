@@ -40,13 +40,6 @@ void RodoVehicleController::setPresentation(std::unique_ptr<VehiclePresentation>
     presentation_ = p ? std::move(p) : std::make_unique<VehiclePresentation>();
 }
 
-std::vector<WheelClass*> RodoVehicleController::wheelsInOrder() {
-    std::vector<WheelClass*> out = {&_wheels.rightFrontWheel, &_wheels.leftFrontWheel,
-                                    &_wheels.rightRearWheel, &_wheels.leftRearWheel};
-    for (WheelClass& w : _wheels.extraWheels) out.push_back(&w);
-    return out;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Enable, start, disable, destroy.
 
@@ -190,13 +183,13 @@ void RodoVehicleController::setValues() {
     EnableCameras(_vehicleState == ControlState::isPlayer ? 0 : -1);
 
     wheelColliderList.clear();
-    for (WheelClass* w : wheelsInOrder()) {
-        if (w->wheelCollider)
-            wheelColliderList.push_back(w->wheelCollider);
+    forEachWheel([&](WheelClass& w) {
+        if (w.wheelCollider)
+            wheelColliderList.push_back(w.wheelCollider);
         else
             runtime().log().warning("The vehicle " + gameObject()->name +
                                     " has an extra wheel without a wheel collider; it is ignored.");
-    }
+    });
 
     const bool saved = fuelSaving_ && runtime().prefs().hasKey(NomeParaSalvar);
     currentFuelLiters =
@@ -442,7 +435,7 @@ void RodoVehicleController::onAfterFrame() {
         if (KMh > 0.01f) {
             presentation_->skidMarks(*this);
         } else {
-            for (WheelClass* w : wheelsInOrder()) w->generateSkidBool = false;
+            forEachWheel([](WheelClass& w) { w.generateSkidBool = false; });
         }
     }
     if (cameraCount() > 0 && engine::Time::timeScale() > 0.02f && _vehicleState == ControlState::isPlayer)

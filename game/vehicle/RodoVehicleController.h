@@ -325,8 +325,16 @@ class RodoVehicleController : public engine::Component {
     bool isDriven() const {
         return _vehicleState == ControlState::isAI || _vehicleState == ControlState::isPlayer;
     }
-    // The four main wheels (right front, left front, right rear, left rear), then the extra wheels.
-    std::vector<WheelClass*> wheelsInOrder();
+    // Calls `f` on the four main wheels (right front, left front, right rear, left rear), then the extra
+    // wheels. No list is built: several of its users run on every step.
+    template <class F>
+    void forEachWheel(F&& f) {
+        f(_wheels.rightFrontWheel);
+        f(_wheels.leftFrontWheel);
+        f(_wheels.rightRearWheel);
+        f(_wheels.leftRearWheel);
+        for (WheelClass& w : _wheels.extraWheels) f(w);
+    }
     void frictionOnStart(WheelClass& wheel);
     void checkSetUp();
 

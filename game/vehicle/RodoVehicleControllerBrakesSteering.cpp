@@ -2,6 +2,7 @@
 #include "game/vehicle/RodoVehicleController.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,12 @@ using engine::Vector3;
 namespace Mathf = engine::Mathf;
 
 namespace {
+
+// Bit for bit, so a pose that only changed the sign of a zero still counts as a change.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 laws::Driver driverOf(RodoVehicleController::ControlState s) {
     switch (s) {
@@ -44,9 +51,10 @@ void RodoVehicleController::Brakes() {
     const laws::BrakeSums s = laws::brakeSums(_brakes, in);
     brakingAuto = s.brakingAuto;
     isBraking = s.isBraking;
-    for (WheelClass* w : wheelsInOrder())
-        if (w->wheelCollider)
-            ApplyBrakeInWheels(w->wheelCollider, w->wheelHandBrake, s.sumHandBrake, s.sumFootBrake);
+    forEachWheel([&](WheelClass& w) {
+        if (w.wheelCollider)
+            ApplyBrakeInWheels(w.wheelCollider, w.wheelHandBrake, s.sumHandBrake, s.sumFootBrake);
+    });
 }
 
 void RodoVehicleController::ApplyBrakeInWheels(engine::WheelCollider* wc, bool handBrake, float sumHandBrake,
@@ -123,11 +131,11 @@ void RodoVehicleController::VehicleSteeringWheel() {
         return;
     }
 
-    for (WheelClass* w : wheelsInOrder()) {
-        if (!w->wheelTurn || !w->wheelCollider) continue;
-        const float angle = finalAngleDegress * w->angleFactor;
-        w->wheelCollider->steerAngle = w->reverseTurn ? -angle : angle;
-    }
+    forEachWheel([&](WheelClass& w) {
+        if (!w.wheelTurn || !w.wheelCollider) return;
+        const float angle = finalAngleDegress * w.angleFactor;
+        w.wheelCollider->steerAngle = w.reverseTurn ? -angle : angle;
+    });
 
     if (engine::GameObject* sw = _steeringWheel.steeringWheelObject) {
         const float target =
@@ -167,17 +175,24 @@ void RodoVehicleController::SetGeneralSuspensionHeight() {
 }
 
 void RodoVehicleController::UpdateWheelMeshes() {
-    for (WheelClass* w : wheelsInOrder()) {
-        if (!w->wheelCollider) continue;
+    forEachWheel([](WheelClass& w) {
+        if (!w.wheelCollider) return;
         Vector3 pos;
         engine::Quaternion rot;
-        w->wheelCollider->GetWorldPose(pos, rot);
-        w->wheelWorldPosition = pos;
-        if (w->wheelMesh) {
-            w->wheelMesh->setPosition(pos);
-            w->wheelMesh->setRotation(rot);
-        }
-    }
+        w.wheelCollider->GetWorldPose(pos, rot);
+        w.wheelWorldPosition = pos;
+        engine::Transform* mesh = w.wheelMesh;
+        if (!mesh) return;
+        // A wheel standing still: the same pose onto an unchanged mesh would give the mesh the local
+        // values it has (moving it takes its parent's inverse, worked out again whenever the body moves).
+        WheelClass::MeshPose& last = w.meshPose;
+        if (last.mesh == mesh && last.stamp == mesh->worldStamp() && sameBits(last.position, pos) &&
+            sameBits(last.rotation, rot))
+            return;
+        mesh->setPosition(pos);
+        mesh->setRotation(rot);
+        last = {mesh, mesh->worldStamp(), pos, rot};
+    });
 }
 
 }  // namespace game

@@ -224,8 +224,9 @@ float RodoVehicleController::VehicleTorque(engine::WheelCollider* wc, float torq
 
 void RodoVehicleController::ApplyTorque() {
     if (!theEngineIsRunning || _vehicleState == ControlState::isNull) {
-        for (WheelClass* w : wheelsInOrder())
-            if (w->wheelDrive && w->wheelCollider) w->wheelCollider->motorTorque = 0;
+        forEachWheel([](WheelClass& w) {
+            if (w.wheelDrive && w.wheelCollider) w.wheelCollider->motorTorque = 0;
+        });
         return;
     }
     const float a = std::fabs(finalAngleDegress);

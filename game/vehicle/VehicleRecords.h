@@ -97,6 +97,13 @@ struct WheelClass {
     float wheelColliderRPM = 0.0f;
     float forwardSkid = 0.0f;
     float sidewaysSkid = 0.0f;
+    // The pose last written to `wheelMesh`, and the mesh's world stamp right after (not saved).
+    struct MeshPose {
+        const engine::Transform* mesh = nullptr;
+        uint64_t stamp = 0;
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    } meshPose;
 };
 
 // The wheels (`_wheels`).

@@ -87,6 +87,40 @@ TEST_F(AudioMixing, DopplerVelocityComesFromMotionBetweenFrames) {
     EXPECT_EQ(audio.mixFor(*s).velocity.magnitude(), 0.0f);
 }
 
+// A source that stood still is not looked at again until its transform or a parent changes: every such
+// change must still be heard as motion, and a gap in the mix still starts it from rest.
+TEST_F(AudioMixing, DopplerSeesEveryMoveAfterTheSourceStoodStill) {
+    GameObject* truck = rt.CreateGameObject("Truck");
+    AudioSource* s = source("S", "tone2s", true);
+    s->transform().SetParent(&truck->transform(), false);
+    s->transform().setLocalPosition({0, 0, 50});
+    s->spatialBlend = 1;
+    s->Play();
+    const auto frameVelocity = [&] {
+        rt.frame(0.02f);
+        return audio.mixFor(*s).velocity.z;
+    };
+    frameVelocity();
+    EXPECT_EQ(frameVelocity(), 0.0f);  // standing
+    truck->transform().setPosition({0, 0, -0.4f});
+    EXPECT_NEAR(frameVelocity(), -20, 0.01f);  // the parent moved it
+    EXPECT_EQ(frameVelocity(), 0.0f);
+    EXPECT_EQ(frameVelocity(), 0.0f);
+    s->transform().setLocalPosition({0, 0, 50.2f});
+    EXPECT_NEAR(frameVelocity(), 10, 0.01f);  // and now itself
+
+    s->gameObject()->SetActive(false);
+    EXPECT_NEAR(audio.mixFor(*s).velocity.z, 10, 0.01f);  // as of the last frame
+    frameVelocity();
+    EXPECT_EQ(audio.mixFor(*s).velocity.magnitude(), 0.0f);  // out of the mix
+    s->gameObject()->SetActive(true);
+    s->Play();
+    truck->transform().setPosition({0, 0, -0.8f});
+    EXPECT_EQ(frameVelocity(), 0.0f);  // back in the mix: from rest, whatever it did meanwhile
+    truck->transform().setPosition({0, 0, -1.2f});
+    EXPECT_NEAR(frameVelocity(), -20, 0.01f);
+}
+
 TEST_F(AudioMixing, FiltersOnTheSourceAndOnTheListenerCombine) {
     AudioSource* s = source("S", "tone1s");
     EXPECT_EQ(audio.mixFor(*s).lowpassGain, 1.0f);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +15,7 @@
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainFile.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/sim/Body.h"
 
 using namespace engine;
 
@@ -166,6 +169,66 @@ TEST_F(PhysicsFixture, FourWheelBodySettlesAtTargetCompression) {
     // At rest the suspension sits at its target: wheel top 0.5 + 0.125 of travel above the ground.
     EXPECT_NEAR(car->transform().position().y, 0.5f + 0.125f, 0.01f);
     EXPECT_LT(rb->velocity().magnitude(), 0.01f);
+}
+
+// The visible wheel's pose is kept while nothing it comes from changes (parked wheels are asked for it
+// every frame): any such change must show at once, exactly as worked out afresh.
+TEST_F(PhysicsFixture, TheVisibleWheelFollowsEveryChangeOfWhatItsPoseComesFrom) {
+    ground();
+    GameObject* car = rt.CreateGameObject("Car");
+    car->transform().setPosition({0, 1.0f, 0});
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->mass = 500;
+    car->AddComponent<BoxCollider>()->size = {1.8f, 0.4f, 4};
+    GameObject* w = rt.CreateGameObject("Wheel", &car->transform());
+    w->transform().setLocalPosition({0.8f, 0, 1.4f});
+    auto* wc = w->AddComponent<WheelCollider>();
+    wc->radius = 0.5f;
+    wc->suspensionDistance = 0.25f;
+    wc->suspensionSpring = {45000, 2500, 0.5f};
+    run(1);
+    const auto matchesAFreshPose = [&] {
+        Vector3 p, freshP;
+        Quaternion q, freshQ;
+        wc->GetWorldPose(p, q);
+        wc->simWheel()->getWorldPose(freshP, freshQ);
+        return std::memcmp(&p, &freshP, sizeof p) == 0 && std::memcmp(&q, &freshQ, sizeof q) == 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"steering", [&] { wc->steerAngle = 20; }},
+        {"suspension travel", [&] { wc->suspensionDistance = 0.3f; }},
+        {"wheel centre",
+         [&] {
+             wc->center = {0, 0.1f, 0};
+         }},
+        {"body teleported",
+         [&] {
+             rb->simBody()->setPose({3, 1, 2}, Quaternion::Euler({0, 30, 0}));
+         }},
+        {"centre of mass",
+         [&] {
+             rb->setCenterOfMass({0, -0.3f, 0.2f});
+         }},
+        {"a step: spin and compression",
+         [&] {
+             wc->motorTorque = 300;
+             rt.frame(0.02f);
+         }},
+        {"wheel moved on the body",
+         [&] {
+             w->transform().setLocalPosition({0.9f, 0.05f, 1.4f});
+             rt.frame(0.02f);
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(matchesAFreshPose()) << "before: " << c.what;
+        c.change();
+        EXPECT_TRUE(matchesAFreshPose()) << c.what;
+    }
 }
 
 // A joint told to take its connected anchor on connecting couples two bodies where they stand: the

@@ -614,6 +614,73 @@ TEST_F(VehicleFixture, SceneDataFillsTheRecordsAndGroundsMatchByMaterialAndTerra
     EXPECT_FLOAT_EQ(rt.prefs().getFloat("GroundsCarFuel"), 42);
 }
 
+// A wheel mesh whose wheel stood still is left alone; whatever moves the wheel, the body or the mesh
+// itself, it is on the wheel's pose again after the next update. Between physics steps the wheels'
+// poses hold still even on an awake body, so the direct updates see exactly that case.
+TEST_F(VehicleFixture, WheelMeshesFollowTheirWheelsWhateverMoves) {
+    ground();
+    RodoVehicleController* v = vehicle("Car", {0, 0.8f, 0}, [&](RodoVehicleController& c) {
+        for (game::WheelClass* w : {&c._wheels.rightFrontWheel, &c._wheels.leftRearWheel}) {
+            GameObject* mesh = rt.CreateGameObject("Mesh", &w->wheelCollider->transform());
+            w->wheelMesh = &mesh->transform();
+        }
+    });
+    frames(2.0f);  // settled, hand brake on
+    const auto onItsWheel = [&](const game::WheelClass& w) {
+        Vector3 p;
+        Quaternion q;
+        w.wheelCollider->GetWorldPose(p, q);
+        return Vector3::Distance(w.wheelMesh->position(), p) < 1e-4f &&
+               std::fabs(Quaternion::Dot(w.wheelMesh->rotation(), q)) > 1 - 1e-6f;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool frame;  // a whole frame, or only the meshes' update
+    };
+    game::WheelClass& rf = v->_wheels.rightFrontWheel;
+    const Case cases[] = {
+        {"standing", [] {}, false},
+        {"mesh moved by someone else",
+         [&] {
+             rf.wheelMesh->setLocalPosition({0, 1, 0});
+         },
+         false},
+        {"mesh turned by someone else",
+         [&] {
+             rf.wheelMesh->setLocalEulerAngles({0, 0, 90});
+         },
+         false},
+        {"wheel object moved",
+         [&] {
+             rf.wheelCollider->transform().setLocalPosition({0.8f, 0.3f, 1.4f});
+         },
+         false},
+        {"body object carried off",
+         [&] {
+             v->transform().setPosition({5, 0.7f, 3});
+         },
+         false},
+        {"steered", [&] { rf.wheelCollider->steerAngle = 25; }, false},
+        {"the body follows its object", [] {}, true},
+        {"rolling again",
+         [&] {
+             v->handBrakeTrue = false;
+             v->rodo_Rigidbody->setVelocity(v->transform().forward() * 3.0f);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        if (c.frame)
+            rt.frame(kDt);
+        else
+            v->UpdateWheelMeshes();
+        EXPECT_TRUE(onItsWheel(rf)) << c.what;
+        EXPECT_TRUE(onItsWheel(v->_wheels.leftRearWheel)) << c.what;
+    }
+}
+
 TEST_F(VehicleFixture, BadSceneDataIsReportedWithTheField) {
     const Json bad = Json::parse(R"({"objects": [ { "name": "Car", "components": [
         { "type": "RodoVehicleController", "_fuel": { "capacityInLiter": 300 } } ] } ] })");

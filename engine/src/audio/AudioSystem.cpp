@@ -14,7 +14,6 @@ namespace {
 
 // Moves faster than this between two frames are teleports, not motion the ear should hear as Doppler.
 constexpr float kMaxAudibleSpeed = 500.0f;
-constexpr uint64_t kListenerKey = 0;
 
 void applyFilters(const GameObject* object, SourceMix& mix) {
     if (!object) return;
@@ -49,16 +48,22 @@ int AudioSystem::playingVoices() const {
     return backend_ ? backend_->voiceCount() : 0;
 }
 
-Vector3 AudioSystem::velocityOf(uint64_t key) const {
-    auto it = motion_.find(key);
-    return it == motion_.end() ? Vector3{} : it->second.velocity;
+Vector3 AudioSystem::velocityOf(const Motion& m) const {
+    return m.epoch == epoch_ && m.frame == trackedFrame_ ? m.velocity : Vector3{};
 }
 
-void AudioSystem::track(uint64_t key, const Vector3& position, float dt) {
+void AudioSystem::track(Motion& m, const Transform& where, float dt) {
     const int64_t frame = runtime_.time().frameCount;
-    auto [it, fresh] = motion_.try_emplace(key);
-    Motion& m = it->second;
-    if (fresh || m.frame != frame - 1 || dt <= 0) {
+    const uint64_t stamp = where.worldStamp();
+    const bool followsOn = m.epoch == epoch_ && m.frame == frame - 1;
+    if (followsOn && stamp == m.stamp) {
+        // Not moved since the last frame: the same place, at rest.
+        m.velocity = {};
+        m.frame = frame;
+        return;
+    }
+    const Vector3 position = where.position();
+    if (!followsOn || dt <= 0) {
         m.velocity = {};
     } else {
         m.velocity = (position - m.position) * (1.0f / dt);
@@ -66,6 +71,8 @@ void AudioSystem::track(uint64_t key, const Vector3& position, float dt) {
     }
     m.position = position;
     m.frame = frame;
+    m.epoch = epoch_;
+    m.stamp = stamp;
 }
 
 SourceMix AudioSystem::mixFor(const AudioSource& source) const {
@@ -85,8 +92,8 @@ SourceMix AudioSystem::mixFor(const AudioSource& source) const {
         mix.direction = local * (1.0f / mix.distance);
         const float doppler =
             std::isfinite(source.dopplerLevel) ? std::clamp(source.dopplerLevel, 0.0f, 5.0f) : 0.0f;
-        mix.velocity = toListener * (velocityOf(source.sourceId()) - velocityOf(kListenerKey)) *
-                       (doppler * mix.spatialBlend);
+        mix.velocity =
+            toListener * (velocityOf(source.motion_) - velocityOf(listener_)) * (doppler * mix.spatialBlend);
     }
     applyFilters(source.gameObject(), mix);
     applyFilters(listener->gameObject(), mix);
@@ -98,17 +105,19 @@ void AudioSystem::onFrameEnd() {
     std::vector<AudioSource*> sources = runtime_.FindObjectsOfType<AudioSource>();
     const AudioListener* listener = AudioListener::active(runtime_);
     if (listener) {
-        if (listener->gameObject()->id() != listenerObject_) motion_.erase(kListenerKey);
+        if (listener->gameObject()->id() != listenerObject_) listener_ = {};
         listenerObject_ = listener->gameObject()->id();
-        track(kListenerKey, listener->transform().position(), dt);
+        track(listener_, listener->transform(), dt);
     }
-    for (AudioSource* s : sources) track(s->sourceId(), s->transform().position(), dt);
-    // Forget what stopped moving through the mix (destroyed or switched-off sources).
-    const int64_t frame = runtime_.time().frameCount;
-    std::erase_if(motion_, [frame](const auto& kv) { return kv.second.frame != frame; });
+    // A source left out this frame (destroyed or switched off) starts again from rest when it is back.
+    for (AudioSource* s : sources) track(s->motion_, s->transform(), dt);
+    trackedFrame_ = runtime_.time().frameCount;
 
     if (!backend_) {
-        for (AudioSource* s : sources) s->advance();
+        // A source with nothing playing has no play position to bring up; it catches up on its clock
+        // before anything starts on it.
+        for (AudioSource* s : sources)
+            if (!s->voices_.empty()) s->advance();
         return;
     }
     backend_->beginFrame();
@@ -129,7 +138,8 @@ void AudioSystem::onFrameEnd() {
 }
 
 void AudioSystem::onSceneUnloaded() {
-    motion_.clear();
+    ++epoch_;
+    listener_ = {};
 }
 
 }  // namespace engine

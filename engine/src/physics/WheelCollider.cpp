@@ -1,5 +1,8 @@
 #include "engine/physics/WheelCollider.h"
 
+#include <cstring>
+#include <initializer_list>
+
 #include "LocalPose.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -66,13 +69,40 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     return true;
 }
 
+WheelCollider::PoseInputs WheelCollider::poseInputs() const {
+    const sim::Body* body = wheel_->attachedRigidbody();
+    const Vector3 c = body ? body->worldCenterOfMass() : Vector3{};
+    const Quaternion r = body ? body->rotation() : Quaternion::identity();
+    const Vector3 com = body ? body->centerOfMass() : Vector3{};
+    const Vector3 p = wheel_->localPosition();
+    const Quaternion q = wheel_->localRotation();
+    PoseInputs in{};
+    float* out = in.data();
+    const auto put = [&out](std::initializer_list<float> values) {
+        for (float v : values) *out++ = v;
+    };
+    put({c.x, c.y, c.z, r.x, r.y, r.z, r.w, com.x, com.y, com.z});
+    put({p.x, p.y, p.z, q.x, q.y, q.z, q.w, center.x, center.y, center.z});
+    put({suspensionDistance, wheel_->isGrounded() ? 1.0f : 0.0f, wheel_->compression(), steerAngle,
+         wheel_->spinAngle()});
+    return in;
+}
+
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     if (!wheel_ || !attached_) {
         position = transform().position();
         rotation = transform().rotation();
         return;
     }
-    wheel_->getWorldPose(position, rotation);
+    // Compared bit for bit, so only inputs that are exactly the same skip the work.
+    const PoseInputs in = poseInputs();
+    if (!poseKnown_ || std::memcmp(in.data(), poseInputs_.data(), sizeof(PoseInputs)) != 0) {
+        wheel_->getWorldPose(posePosition_, poseRotation_);
+        poseInputs_ = in;
+        poseKnown_ = true;
+    }
+    position = posePosition_;
+    rotation = poseRotation_;
 }
 
 void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int below, int above) {

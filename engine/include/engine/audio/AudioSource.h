@@ -80,6 +80,17 @@ class AudioSource : public Component {
     void onDisable() override;
 
   private:
+    friend class AudioSystem;
+    // Where the audio system last saw the source, for its Doppler velocity. `epoch` tells the system's
+    // scenes apart; `stamp` is the transform's world stamp then (the same stamp, the same place).
+    struct Motion {
+        Vector3 position;
+        Vector3 velocity;
+        int64_t frame = 0;
+        uint64_t epoch = 0;
+        uint64_t stamp = 0;
+    };
+
     std::shared_ptr<const AudioClip> resolve(const std::string& name) const;
     double now() const;
     float effectivePitch() const;
@@ -93,6 +104,7 @@ class AudioSource : public Component {
     mutable std::string playingClip_;
     bool paused_ = false;
     double startAt_ = 0;
+    Motion motion_;
 };
 
 RV_DESCRIBE(AudioSource) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
@@ -57,18 +56,19 @@ class AudioSystem : public System {
     void onSceneUnloaded() override;
 
   private:
-    struct Motion {
-        Vector3 position;
-        Vector3 velocity;
-        int64_t frame = 0;
-    };
-    Vector3 velocityOf(uint64_t key) const;
-    void track(uint64_t key, const Vector3& position, float dt);
+    using Motion = AudioSource::Motion;
+    // The velocity as of the last frame's end; zero for what was not in the mix then.
+    Vector3 velocityOf(const Motion& m) const;
+    void track(Motion& m, const Transform& where, float dt);
 
     Runtime& runtime_;
     std::unique_ptr<OpenAlBackend> backend_;
-    std::unordered_map<uint64_t, Motion> motion_;  // by source id; the listener under key 0
+    // Each source keeps its own motion; the listener's is here.
+    Motion listener_;
     uint64_t listenerObject_ = 0;
+    // Bumped when a scene goes, so nothing carries motion over from the last one.
+    uint64_t epoch_ = 1;
+    int64_t trackedFrame_ = 0;
     bool warnedNoListener_ = false;
 };
 

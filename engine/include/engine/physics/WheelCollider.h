@@ -3,6 +3,8 @@
 // fields that vehicle code writes every step and the physics wheel reads as it steps.
 #pragma once
 
+#include <array>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/sim/WheelCollider.h"
 
@@ -32,7 +34,16 @@ class WheelCollider : public Collider, public sim::WheelSettings {
     void applyShape() override {}
 
   private:
+    // Everything the visible wheel's pose is worked out from; the same values give the same pose.
+    using PoseInputs = std::array<float, 25>;
+    PoseInputs poseInputs() const;
+
     std::unique_ptr<sim::WheelCollider> wheel_;
+    // The last pose handed out and what it was worked out from: parked wheels ask for it every frame.
+    mutable PoseInputs poseInputs_{};
+    mutable Vector3 posePosition_;
+    mutable Quaternion poseRotation_;
+    mutable bool poseKnown_ = false;
     float pendingThreshold_ = -1;
     int pendingBelow_ = 1, pendingAbove_ = 1;
 };

@@ -106,6 +106,7 @@ class WheelCollider {
     float angularVelocity() const { return omega_; }  // rad/s
     void setAngularVelocity(float w) { omega_ = w; }
     float compression() const { return compression_; }  // metres from full extension
+    float spinAngle() const { return spinAngle_; }      // degrees
 
   private:
     friend class PhysicsWorld;
