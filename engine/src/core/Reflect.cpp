@@ -449,6 +449,168 @@ Json saveComponentRef(const Component* c, const SaveContext& ctx) {
     return objectRefJson(c ? c->gameObject() : nullptr, ctx);
 }
 
+void addPlainField(TypeInfo& info, const char* name, const TypeInfo& type, void* (*address)(void*)) {
+    FieldInfo f;
+    f.name = name;
+    f.type = &type;
+    f.address = address;
+    addField(info, std::move(f));
+}
+
+void addOperation(TypeInfo& info, const char* name, int arity,
+                  std::function<void(void* obj, const Json& args, LoadContext& ctx)> call) {
+    OperationInfo o;
+    o.name = name;
+    o.arity = arity;
+    o.call = [call = std::move(call), name, arity](void* obj, const Json& args, LoadContext& ctx) {
+        if (!args.is_array() || args.size() != static_cast<size_t>(arity)) {
+            ctx.error(std::string("operation ") + name + " takes " + std::to_string(arity) + " argument(s)");
+            return;
+        }
+        call(obj, args, ctx);
+    };
+    addOperation(info, std::move(o));
+}
+
+const Json& argument(const Json& args, size_t i) {
+    return args[i];
+}
+
+Json EnumTypeBase::save(const void* p, const SaveContext&) const {
+    const int64_t v = get(p);
+    for (auto& [n, x] : values)
+        if (x == v) return n;
+    return v;
+}
+
+void EnumTypeBase::load(void* p, const Json& j, LoadContext& ctx) const {
+    if (j.is_string()) {
+        const std::string want = j.get<std::string>();
+        for (auto& [n, x] : values)
+            if (n == want) {
+                set(p, x);
+                return;
+            }
+        for (auto& [n, x] : values)  // then without regard to case ("t" for the key T)
+            if (n.size() == want.size() && std::equal(n.begin(), n.end(), want.begin(), [](char a, char c) {
+                    return std::tolower(static_cast<unsigned char>(a)) ==
+                           std::tolower(static_cast<unsigned char>(c));
+                })) {
+                set(p, x);
+                return;
+            }
+        std::string names;
+        for (auto& [n, x] : values) names += (names.empty() ? "" : ", ") + n;
+        ctx.error("unknown value \"" + j.get<std::string>() + "\" (expected one of: " + names + ")");
+    } else if (j.is_number_integer()) {
+        auto v = j.get<int64_t>();
+        for (auto& [n, x] : values)
+            if (x == v) {
+                set(p, x);
+                return;
+            }
+        ctx.error("enum value " + std::to_string(v) + " out of range");
+    } else {
+        ctx.error("expected an enum name, got " + std::string(j.type_name()));
+    }
+}
+
+Json ListTypeBase::save(const void* p, const SaveContext& ctx) const {
+    Json out = Json::array();
+    const size_t n = size(p);
+    for (size_t i = 0; i < n; ++i) out.push_back(element->save(at(const_cast<void*>(p), i), ctx));
+    return out;
+}
+
+void ListTypeBase::load(void* p, const Json& j, LoadContext& ctx) const {
+    if (growable_) {
+        if (!j.is_array()) {
+            ctx.error("expected an array, got " + std::string(j.type_name()));
+            return;
+        }
+        if (holdsReferences && !ctx.fixups.empty() && size(p) > 0) resizeWithFixups(p, j.size(), ctx);
+        resize(p, j.size());
+    } else if (!j.is_array() || j.size() > size(p)) {
+        ctx.error("expected an array of at most " + std::to_string(size(p)) + " values");
+        return;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        ctx.fieldStack.push_back("[" + std::to_string(i) + "]");
+        element->load(at(p, i), j[i], ctx);
+        ctx.fieldStack.pop_back();
+    }
+}
+
+void ListTypeBase::collectStorage(const void* p,
+                                  std::vector<std::pair<const char*, const char*>>& out) const {
+    const size_t n = size(p);
+    if (n == 0) return;
+    void* data = at(const_cast<void*>(p), 0);
+    // A vector's elements live in a buffer of its own; an array's inside its owner.
+    if (growable_)
+        out.emplace_back(static_cast<const char*>(data), static_cast<const char*>(data) + n * elementSize_);
+    for (size_t i = 0; i < n; ++i)
+        element->collectStorage(static_cast<const char*>(data) + i * elementSize_, out);
+}
+
+void ListTypeBase::resizeWithFixups(void* p, size_t n, LoadContext& ctx) const {
+    std::vector<std::pair<const char*, const char*>> gone;
+    const size_t had = size(p);
+    const char* oldBegin = static_cast<const char*>(at(p, 0));
+    // Elements move on reallocation; their own buffers move with them unless moving may throw.
+    const size_t kept = nothrowMove_ ? std::min(n, had) : 0;
+    for (size_t i = kept; i < had; ++i) {
+        const char* e = oldBegin + i * elementSize_;
+        gone.emplace_back(e, e + elementSize_);
+        element->collectStorage(e, gone);
+    }
+    if (!gone.empty()) dropFixupsIn(ctx, gone);
+    const char* oldEnd = oldBegin + kept * elementSize_;
+    resize(p, n);
+    if (kept > 0 && static_cast<const char*>(at(p, 0)) != oldBegin)
+        moveFixups(ctx, oldBegin, oldEnd, static_cast<const char*>(at(p, 0)));
+}
+
+void addField(TypeInfo& info, FieldInfo f) {
+    for (auto& existing : info.fields)
+        if (existing.name == f.name) {
+            existing = std::move(f);
+            return;
+        }
+    info.fields.push_back(std::move(f));
+}
+
+void addOperation(TypeInfo& info, OperationInfo o) {
+    for (auto& existing : info.operations)
+        if (existing.name == o.name) {
+            existing = std::move(o);
+            return;
+        }
+    info.operations.push_back(std::move(o));
+}
+
+void inheritFields(TypeInfo& info, const TypeInfo& base, void* (*toBase)(void*)) {
+    for (const FieldInfo& bf : base.fields) {
+        FieldInfo f = bf;
+        if (bf.address) {
+            auto inner = bf.address;
+            f.address = [inner, toBase](void* o) -> void* { return inner(toBase(o)); };
+        } else {
+            auto g = bf.get;
+            auto s = bf.set;
+            f.get = [g, toBase](const void* o) { return g(toBase(const_cast<void*>(o))); };
+            f.set = [s, toBase](void* o, const Json& j, LoadContext& c) { s(toBase(o), j, c); };
+        }
+        addField(info, std::move(f));
+    }
+    for (const OperationInfo& bo : base.operations) {
+        OperationInfo op = bo;
+        auto inner = bo.call;
+        op.call = [inner, toBase](void* o, const Json& a, LoadContext& c) { inner(toBase(o), a, c); };
+        addOperation(info, std::move(op));
+    }
+}
+
 void dropFixupsIn(LoadContext& ctx, const std::vector<std::pair<const char*, const char*>>& ranges) {
     auto inside = [&](const RefFixup& f) {
         const char* slot = reinterpret_cast<const char*>(f.slot);

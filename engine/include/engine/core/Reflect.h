@@ -20,7 +20,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Curve.h"
@@ -130,6 +132,27 @@ const TypeInfo& typeOf();
 void resolveFixupsNow(LoadContext& ctx, size_t first);
 
 namespace detail {
+// A field or operation of the same name replaces the one already listed (a derived type's own wins over
+// its base's).
+void addField(TypeInfo& info, FieldInfo f);
+void addPlainField(TypeInfo& info, const char* name, const TypeInfo& type, void* (*address)(void*));
+void addOperation(TypeInfo& info, OperationInfo o);
+// Lists a base's fields and operations on a derived type; toBase turns a pointer to the derived object
+// into one to its base part.
+void inheritFields(TypeInfo& info, const TypeInfo& base, void* (*toBase)(void*));
+
+template <class P>
+struct MemberPointer;
+template <class M, class C>
+struct MemberPointer<M C::*> {
+    using Value = M;
+    using Owner = C;
+};
+template <class T, auto Member>
+void* memberAddress(void* o) {
+    return &(static_cast<T*>(o)->*Member);
+}
+
 // A list about to lose or move its elements: fixups into elements that go are dropped, fixups into
 // elements that move follow them, so no bind ever writes into freed memory.
 void dropFixupsIn(LoadContext& ctx, const std::vector<std::pair<const char*, const char*>>& ranges);
@@ -141,21 +164,50 @@ struct ArgDecay {
     using type = std::remove_cvref_t<T>;
 };
 
+namespace detail {
+// An operation: `call` runs with args already checked to be an array of `arity` values.
+void addOperation(TypeInfo& info, const char* name, int arity,
+                  std::function<void(void* obj, const Json& args, LoadContext& ctx)> call);
+const Json& argument(const Json& args, size_t i);
+
+template <class F>
+struct MemberFunction;
+template <class R, class C, class... A>
+struct MemberFunction<R (C::*)(A...)> {
+    using Owner = C;
+    static constexpr int arity = sizeof...(A);
+    static void invoke(C* obj, R (C::*fn)(A...), const Json& args, LoadContext& ctx) {
+        invokeWith(obj, fn, args, ctx, std::index_sequence_for<A...>{});
+    }
+    template <size_t... I>
+    static void invokeWith(C* obj, R (C::*fn)(A...), const Json& args, LoadContext& ctx,
+                           std::index_sequence<I...>) {
+        std::tuple<typename ArgDecay<A>::type...> values;
+        size_t errorsBefore = ctx.errors.size();
+        size_t firstFixup = ctx.fixups.size();
+        ((typeOf<typename ArgDecay<A>::type>().load(&std::get<I>(values), argument(args, I), ctx)), ...);
+        // Object and component arguments are paths: bind them now, against the live scene.
+        if (ctx.fixups.size() > firstFixup) resolveFixupsNow(ctx, firstFixup);
+        if (ctx.errors.size() != errorsBefore) return;
+        (obj->*fn)(std::get<I>(values)...);
+    }
+};
+}  // namespace detail
+
 template <class T>
 class RecordBuilder {
   public:
     using Type = T;
     explicit RecordBuilder(TypeInfo& info) : info_(info) {}
 
-    // The member may be one of a base's (a component that keeps a plain settings record as a base).
-    template <class M, class C>
-    void field(const char* name, M C::*member) {
-        static_assert(std::is_base_of_v<C, T>);
-        FieldInfo f;
-        f.name = name;
-        f.type = &typeOf<M>();
-        f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
-        add(std::move(f));
+    // The member may be one of a base's (a component that keeps a plain settings record as a base). The
+    // member is a template argument so that its address is a plain function: a lambda per field would be
+    // a std::function implementation per field, in every file that builds the type's description.
+    template <auto Member>
+    void field(const char* name) {
+        using M = typename detail::MemberPointer<decltype(Member)>::Value;
+        static_assert(std::is_base_of_v<typename detail::MemberPointer<decltype(Member)>::Owner, T>);
+        detail::addPlainField(info_, name, typeOf<M>(), &detail::memberAddress<T, Member>);
     }
 
     // A computed value: getter (const T&) -> V, setter (T&, const V&). A setter that refuses values returns
@@ -188,77 +240,33 @@ class RecordBuilder {
     template <class B>
     void base() {
         static_assert(std::is_base_of_v<B, T>);
-        const TypeInfo& bi = typeOf<B>();
-        for (const FieldInfo& bf : bi.fields) {
-            FieldInfo f = bf;
-            if (bf.address) {
-                auto inner = bf.address;
-                f.address = [inner](void* o) -> void* { return inner(static_cast<B*>(static_cast<T*>(o))); };
-            } else {
-                auto g = bf.get;
-                auto s = bf.set;
-                f.get = [g](const void* o) { return g(static_cast<const B*>(static_cast<const T*>(o))); };
-                f.set = [s](void* o, const Json& j, LoadContext& c) {
-                    s(static_cast<B*>(static_cast<T*>(o)), j, c);
-                };
-            }
-            add(std::move(f));
-        }
-        for (const OperationInfo& bo : bi.operations) {
-            OperationInfo op = bo;
-            auto inner = bo.call;
-            op.call = [inner](void* o, const Json& a, LoadContext& c) {
-                inner(static_cast<B*>(static_cast<T*>(o)), a, c);
-            };
-            addOp(std::move(op));
-        }
+        detail::inheritFields(info_, typeOf<B>(),
+                              [](void* o) -> void* { return static_cast<B*>(static_cast<T*>(o)); });
     }
 
+    // The function is a template argument for the same reason as a field's member: the call is a plain
+    // function, and the check of the argument count is shared.
+    template <auto Fn>
+    void op(const char* name) {
+        using F = detail::MemberFunction<decltype(Fn)>;
+        static_assert(std::is_same_v<typename F::Owner, T>);
+        detail::addOperation(info_, name, F::arity, &callWith<Fn>);
+    }
+    // For a function chosen at run time (an operation per catalogue entry).
     template <class R, class... A>
     void op(const char* name, R (T::*fn)(A...)) {
-        OperationInfo o;
-        o.name = name;
-        o.arity = sizeof...(A);
-        o.call = [fn, name](void* obj, const Json& args, LoadContext& ctx) {
-            callWith<R, A...>(static_cast<T*>(obj), fn, args, ctx, name, std::index_sequence_for<A...>{});
-        };
-        addOp(std::move(o));
+        detail::addOperation(info_, name, sizeof...(A), [fn](void* obj, const Json& args, LoadContext& ctx) {
+            detail::MemberFunction<R (T::*)(A...)>::invoke(static_cast<T*>(obj), fn, args, ctx);
+        });
     }
 
   private:
-    template <class R, class... A, size_t... I>
-    static void callWith(T* obj, R (T::*fn)(A...), const Json& args, LoadContext& ctx, const char* name,
-                         std::index_sequence<I...>) {
-        if (!args.is_array() || args.size() != sizeof...(A)) {
-            ctx.error(std::string("operation ") + name + " takes " + std::to_string(sizeof...(A)) +
-                      " argument(s)");
-            return;
-        }
-        std::tuple<typename ArgDecay<A>::type...> values;
-        size_t errorsBefore = ctx.errors.size();
-        size_t firstFixup = ctx.fixups.size();
-        ((typeOf<typename ArgDecay<A>::type>().load(&std::get<I>(values), args[I], ctx)), ...);
-        // Object and component arguments are paths: bind them now, against the live scene.
-        if (ctx.fixups.size() > firstFixup) resolveFixupsNow(ctx, firstFixup);
-        if (ctx.errors.size() != errorsBefore) return;
-        (obj->*fn)(std::get<I>(values)...);
+    template <auto Fn>
+    static void callWith(void* obj, const Json& args, LoadContext& ctx) {
+        detail::MemberFunction<decltype(Fn)>::invoke(static_cast<T*>(obj), Fn, args, ctx);
     }
-    void add(FieldInfo f) {
-        for (auto& existing : info_.fields)
-            if (existing.name == f.name) {
-                existing = std::move(f);
-                return;
-            }
-        info_.fields.push_back(std::move(f));
-    }
-    void addOp(OperationInfo o) {
-        for (auto& existing : info_.operations)
-            if (existing.name == o.name) {
-                existing = std::move(o);
-                return;
-            }
-        info_.operations.push_back(std::move(o));
-    }
+    void add(FieldInfo f) { detail::addField(info_, std::move(f)); }
+    void addOp(OperationInfo o) { detail::addOperation(info_, std::move(o)); }
     TypeInfo& info_;
 };
 
@@ -274,8 +282,8 @@ class EnumBuilder {
 };
 
 #define RV_DESCRIBE(T) inline void rvDescribe(::engine::RecordBuilder<T>& b, T*)
-#define RV_FIELD(x) b.field(#x, &std::remove_reference_t<decltype(b)>::Type::x)
-#define RV_OP(x) b.op(#x, &std::remove_reference_t<decltype(b)>::Type::x)
+#define RV_FIELD(x) b.template field<&std::remove_reference_t<decltype(b)>::Type::x>(#x)
+#define RV_OP(x) b.template op<&std::remove_reference_t<decltype(b)>::Type::x>(#x)
 #define RV_BASE(B) b.template base<B>()
 #define RV_DESCRIBE_ENUM(T) inline void rvDescribeEnum(::engine::EnumBuilder<T>& b, T*)
 #define RV_VALUE(x) b.value(#x, std::remove_reference_t<decltype(b)>::Type::x)
@@ -322,51 +330,29 @@ const TypeInfo& jsonType();
 void loadComponentRef(void** slot, const Json& j, LoadContext& ctx, const TypeInfo& target);
 Json saveComponentRef(const Component* c, const SaveContext& ctx);
 
-template <class E>
-class EnumTypeInfo final : public TypeInfo {
+// Enums: the names and values come from RV_DESCRIBE_ENUM, reading and writing them from JSON is shared.
+class EnumTypeBase : public TypeInfo {
   public:
-    EnumTypeInfo() : TypeInfo("enum", Kind::Enum) {
+    EnumTypeBase() : TypeInfo("enum", Kind::Enum) {}
+    Json save(const void* p, const SaveContext& ctx) const override;
+    void load(void* p, const Json& j, LoadContext& ctx) const override;
+
+  protected:
+    virtual int64_t get(const void* p) const = 0;
+    virtual void set(void* p, int64_t v) const = 0;
+};
+
+template <class E>
+class EnumTypeInfo final : public EnumTypeBase {
+  public:
+    EnumTypeInfo() {
         EnumBuilder<E> b(*this);
         rvDescribeEnum(b, static_cast<E*>(nullptr));
     }
-    Json save(const void* p, const SaveContext&) const override {
-        auto v = static_cast<int64_t>(*static_cast<const E*>(p));
-        for (auto& [n, x] : values)
-            if (x == v) return n;
-        return v;
-    }
-    void load(void* p, const Json& j, LoadContext& ctx) const override {
-        if (j.is_string()) {
-            const std::string want = j.get<std::string>();
-            for (auto& [n, x] : values)
-                if (n == want) {
-                    *static_cast<E*>(p) = static_cast<E>(x);
-                    return;
-                }
-            for (auto& [n, x] : values)  // then without regard to case ("t" for the key T)
-                if (n.size() == want.size() &&
-                    std::equal(n.begin(), n.end(), want.begin(), [](char a, char c) {
-                        return std::tolower(static_cast<unsigned char>(a)) ==
-                               std::tolower(static_cast<unsigned char>(c));
-                    })) {
-                    *static_cast<E*>(p) = static_cast<E>(x);
-                    return;
-                }
-            std::string names;
-            for (auto& [n, x] : values) names += (names.empty() ? "" : ", ") + n;
-            ctx.error("unknown value \"" + j.get<std::string>() + "\" (expected one of: " + names + ")");
-        } else if (j.is_number_integer()) {
-            auto v = j.get<int64_t>();
-            for (auto& [n, x] : values)
-                if (x == v) {
-                    *static_cast<E*>(p) = static_cast<E>(x);
-                    return;
-                }
-            ctx.error("enum value " + std::to_string(v) + " out of range");
-        } else {
-            ctx.error("expected an enum name, got " + std::string(j.type_name()));
-        }
-    }
+
+  protected:
+    int64_t get(const void* p) const override { return static_cast<int64_t>(*static_cast<const E*>(p)); }
+    void set(void* p, int64_t v) const override { *static_cast<E*>(p) = static_cast<E>(v); }
 };
 
 template <class T>
@@ -378,9 +364,10 @@ class RecordTypeInfo final : public TypeInfo {
         for (const FieldInfo& f : fields)
             holdsReferences = holdsReferences || (!f.isProperty() && f.type->holdsReferences);
         if constexpr (std::is_base_of_v<Component, T>) {
-            isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            // Plain functions: every std::function holding one shares a single implementation.
+            isInstance = +[](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-                create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+                create = +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         }
     }
     Json save(const void* p, const SaveContext& ctx) const override;
@@ -404,91 +391,51 @@ void RecordTypeInfo<T>::load(void* p, const Json& j, LoadContext& ctx) const {
     loadRecord(*this, p, j, ctx);
 }
 
-template <class V>
-class VectorTypeInfo final : public TypeInfo {
+// Lists (std::vector, which a file resizes, and std::array, which it fills up to its length): the
+// elements are reached through size() and at(), and everything else is shared.
+class ListTypeBase : public TypeInfo {
   public:
-    using E = typename V::value_type;
-    VectorTypeInfo() : TypeInfo("array", Kind::Array) {
-        element = &typeOf<E>();
+    ListTypeBase(const TypeInfo& elementType, size_t elementSize, bool growable, bool nothrowMove)
+        : TypeInfo("array", Kind::Array),
+          elementSize_(elementSize),
+          growable_(growable),
+          nothrowMove_(nothrowMove) {
+        element = &elementType;
         holdsReferences = element->holdsReferences;
     }
-    Json save(const void* p, const SaveContext& ctx) const override {
-        Json out = Json::array();
-        for (const E& e : *static_cast<const V*>(p)) out.push_back(element->save(&e, ctx));
-        return out;
-    }
-    void load(void* p, const Json& j, LoadContext& ctx) const override {
-        if (!j.is_array()) {
-            ctx.error("expected an array, got " + std::string(j.type_name()));
-            return;
-        }
-        V& v = *static_cast<V*>(p);
-        if (holdsReferences && !ctx.fixups.empty() && !v.empty()) resizeWithFixups(v, j.size(), ctx);
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            ctx.fieldStack.push_back("[" + std::to_string(i) + "]");
-            element->load(&v[i], j[i], ctx);
-            ctx.fieldStack.pop_back();
-        }
-    }
-    size_t size(const void* p) const override { return static_cast<const V*>(p)->size(); }
-    void* at(void* p, size_t i) const override { return &(*static_cast<V*>(p))[i]; }
-    void collectStorage(const void* p, std::vector<std::pair<const char*, const char*>>& out) const override {
-        const V& v = *static_cast<const V*>(p);
-        if (v.empty()) return;
-        out.emplace_back(reinterpret_cast<const char*>(v.data()),
-                         reinterpret_cast<const char*>(v.data() + v.size()));
-        for (const E& e : v) element->collectStorage(&e, out);
-    }
+    Json save(const void* p, const SaveContext& ctx) const override;
+    void load(void* p, const Json& j, LoadContext& ctx) const override;
+    void collectStorage(const void* p, std::vector<std::pair<const char*, const char*>>& out) const override;
+
+  protected:
+    virtual void resize(void*, size_t) const {}
 
   private:
-    void resizeWithFixups(V& v, size_t n, LoadContext& ctx) const {
-        std::vector<std::pair<const char*, const char*>> gone;
-        // Elements move on reallocation; their own buffers move with them unless moving may throw.
-        size_t kept = std::is_nothrow_move_constructible_v<E> ? std::min(n, v.size()) : 0;
-        for (size_t i = kept; i < v.size(); ++i) {
-            gone.emplace_back(reinterpret_cast<const char*>(&v[i]), reinterpret_cast<const char*>(&v[i] + 1));
-            element->collectStorage(&v[i], gone);
-        }
-        if (!gone.empty()) detail::dropFixupsIn(ctx, gone);
-        const char* oldBegin = reinterpret_cast<const char*>(v.data());
-        const char* oldEnd = reinterpret_cast<const char*>(v.data() + kept);
-        v.resize(n);
-        if (kept > 0 && reinterpret_cast<const char*>(v.data()) != oldBegin)
-            detail::moveFixups(ctx, oldBegin, oldEnd, reinterpret_cast<const char*>(v.data()));
-    }
+    void resizeWithFixups(void* p, size_t n, LoadContext& ctx) const;
+    size_t elementSize_;
+    bool growable_;
+    bool nothrowMove_;  // elements' own buffers move with them on reallocation
+};
+
+template <class V>
+class VectorTypeInfo final : public ListTypeBase {
+  public:
+    using E = typename V::value_type;
+    VectorTypeInfo() : ListTypeBase(typeOf<E>(), sizeof(E), true, std::is_nothrow_move_constructible_v<E>) {}
+    size_t size(const void* p) const override { return static_cast<const V*>(p)->size(); }
+    void* at(void* p, size_t i) const override { return static_cast<V*>(p)->data() + i; }
+
+  protected:
+    void resize(void* p, size_t n) const override { static_cast<V*>(p)->resize(n); }
 };
 
 template <class A>
-class StdArrayTypeInfo final : public TypeInfo {
+class StdArrayTypeInfo final : public ListTypeBase {
   public:
     using E = typename A::value_type;
-    StdArrayTypeInfo() : TypeInfo("array", Kind::Array) {
-        element = &typeOf<E>();
-        holdsReferences = element->holdsReferences;
-    }
-    Json save(const void* p, const SaveContext& ctx) const override {
-        Json out = Json::array();
-        for (const E& e : *static_cast<const A*>(p)) out.push_back(element->save(&e, ctx));
-        return out;
-    }
-    void load(void* p, const Json& j, LoadContext& ctx) const override {
-        A& a = *static_cast<A*>(p);
-        if (!j.is_array() || j.size() > a.size()) {
-            ctx.error("expected an array of at most " + std::to_string(a.size()) + " values");
-            return;
-        }
-        for (size_t i = 0; i < j.size(); ++i) {
-            ctx.fieldStack.push_back("[" + std::to_string(i) + "]");
-            element->load(&a[i], j[i], ctx);
-            ctx.fieldStack.pop_back();
-        }
-    }
-    size_t size(const void* p) const override { return static_cast<const A*>(p)->size(); }
-    void* at(void* p, size_t i) const override { return &(*static_cast<A*>(p))[i]; }
-    void collectStorage(const void* p, std::vector<std::pair<const char*, const char*>>& out) const override {
-        for (const E& e : *static_cast<const A*>(p)) element->collectStorage(&e, out);
-    }
+    StdArrayTypeInfo() : ListTypeBase(typeOf<E>(), sizeof(E), false, false) {}
+    size_t size(const void*) const override { return std::tuple_size_v<A>; }
+    void* at(void* p, size_t i) const override { return static_cast<A*>(p)->data() + i; }
 };
 
 template <class C>
