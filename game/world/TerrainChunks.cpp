@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderGlobals.h"
 
 namespace game {
 
@@ -162,11 +163,17 @@ int TerrainChunks::levelOfChunk(int index) const {
     return index >= 0 && index < chunkCount() ? chunks_[static_cast<size_t>(index)].level : -1;
 }
 
+float TerrainChunks::levelDistanceScale() {
+    const float draw = engine::RenderGlobals::quality().current().drawDistance;
+    return draw > 0 ? std::clamp(draw / kReferenceDrawDistance, 0.25f, 2.0f) : 1.0f;
+}
+
 void TerrainChunks::UpdateLevels(const Vector3& viewer) {
     if (!terrain_) return;
     const int last = static_cast<int>(levelSteps.size()) - 1;
+    const float scale = levelDistanceScale();
     for (Chunk& c : chunks_) {
-        const float d = Vector3::Distance(viewer, c.center);
+        const float d = Vector3::Distance(viewer, c.center) / scale;
         int level = 0;
         while (level < last && level < static_cast<int>(levelDistances.size()) &&
                d > levelDistances[static_cast<size_t>(level)])

@@ -26,7 +26,10 @@ class TerrainChunks : public engine::Component {
     RV_COMPONENT(TerrainChunks)
   public:
     int samplesPerChunk = 32;  // height-field cells along a chunk's side
-    // Level i is used up to levelDistances[i] metres from the camera (beyond the last: the last step).
+    // Level i is used up to levelDistances[i] metres from the camera (beyond the last: the last step), at a
+    // quality whose draw distance is kReferenceDrawDistance; other qualities scale them with their own
+    // draw distance, so a lighter level keeps full detail nearer the camera.
+    static constexpr float kReferenceDrawDistance = 1200.0f;
     std::vector<float> levelDistances{150, 400, 800};
     std::vector<int> levelSteps{1, 2, 4, 16};  // height-field cells per mesh cell at each level
     std::vector<engine::Color> layerColors;    // vertex tint per texture layer; white when missing
@@ -39,6 +42,8 @@ class TerrainChunks : public engine::Component {
 
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
     int levelOfChunk(int index) const;
+    // The factor on levelDistances at the quality in force.
+    static float levelDistanceScale();
     // Chooses every chunk's level for a viewer at `viewer` and rebuilds the chunks whose level changed.
     void UpdateLevels(const engine::Vector3& viewer);
     // One chunk's mesh at a level, in the chunk's own space (its corner at the origin).

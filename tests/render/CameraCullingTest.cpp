@@ -64,7 +64,7 @@ TEST(FrameCuller, MaskLayerDistancesDrawDistanceAndFrustum) {
     // Spherical distances count the sideways offset too.
     s.frame.draws.clear();
     s.box({48, 0, 20}, 8);
-    c.fieldOfView = 170;
+    c.fieldOfView = 150;
     FrameCuller::cull(s.frame, c, 1.0f, out);
     EXPECT_EQ(out.size(), 1u);
     c.layerCullSpherical = true;
@@ -90,6 +90,41 @@ TEST(FrameCuller, AMeshWhoseVerticesAllMeetIsLeftOutUntilOneMoves) {
     ring.recalculateBounds();
     FrameCuller::cull(s.frame, c, 1.0f, out);
     EXPECT_EQ(out.size(), 1u);
+}
+
+TEST(FrameCuller, ObjectsTooSmallToFillAPixelAreLeftOut) {
+    // A 1 m cube (bounding sphere 1.73 m across) under a 60° view: at 720 lines it spans under a pixel and
+    // a half from about 720 m on; a lamp of 10 cm from about 72 m.
+    struct Case {
+        const char* what;
+        float size, distance;
+        bool orthographic;
+        bool drawn;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"a cube nearby", 1, 50, false, true},
+             {"a cube at 600 m still spans nearly two pixels", 1, 600, false, true},
+             {"a cube at 900 m does not", 1, 900, false, false},
+             {"a lamp nearby", 0.1f, 20, false, true},
+             {"a lamp 150 m off", 0.1f, 150, false, false},
+             {"a truck 150 m off", 10, 150, false, true},
+             {"a lamp on a map camera showing 100 m", 0.1f, 50, true, false},
+             {"a house on it", 10, 50, true, true},
+         }) {
+        SCOPED_TRACE(k.what);
+        Scene s;
+        s.box({0, 0, k.distance}, 0);
+        s.frame.draws[0].world =
+            Matrix4x4::TRS({0, 0, k.distance}, Quaternion::identity(), Vector3::one() * k.size);
+        s.frame.quality.drawDistance = 0;
+        CameraView c;
+        c.farClipPlane = 2000;
+        c.orthographic = k.orthographic;
+        c.orthographicSize = 50;
+        std::vector<uint32_t> out;
+        FrameCuller::cull(s.frame, c, 16.0f / 9.0f, out);
+        EXPECT_EQ(out.size(), k.drawn ? 1u : 0u);
+    }
 }
 
 namespace {

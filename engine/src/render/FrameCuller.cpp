@@ -57,6 +57,17 @@ bool FrameCuller::withinDistance(const CameraView& camera, const Bounds& wb, int
     return distance <= limit;
 }
 
+bool FrameCuller::tooSmallToSee(const CameraView& camera, const Bounds& wb) {
+    const float radius = wb.extents.magnitude();
+    // Half the view's height at the box's distance (perspective) or everywhere (orthographic).
+    float halfView = camera.orthographicSize;
+    if (!camera.orthographic) {
+        const float tanHalf = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+        halfView = (wb.center - camera.position).magnitude() * tanHalf;
+    }
+    return radius < kSmallestOnScreen * halfView;
+}
+
 void FrameCuller::cull(const RenderFrame& frame, const CameraView& camera, float aspect,
                        std::vector<uint32_t>& out) {
     out.clear();
@@ -67,6 +78,7 @@ void FrameCuller::cull(const RenderFrame& frame, const CameraView& camera, float
         if (!d.mesh || !d.material || !hasExtent(d.mesh->bounds())) continue;
         Bounds wb = d.mesh->bounds().transformed(d.world);
         if (!withinDistance(camera, wb, d.layer, drawDistance)) continue;
+        if (tooSmallToSee(camera, wb)) continue;
         if (!fr.intersects(wb)) continue;
         out.push_back(static_cast<uint32_t>(i));
     }
