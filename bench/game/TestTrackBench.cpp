@@ -131,6 +131,10 @@ void frames(benchmark::State& state, bool driven) {
     }
     for (auto _ : state) t.rt->frame(kFrame);
     state.counters["trucks"] = static_cast<double>(state.range(0));
+    // Parked trucks fall asleep and cost next to nothing; this shows how many did.
+    int asleep = 0;
+    for (RodoVehicleController* v : t.trucks) asleep += v->isAsleep() ? 1 : 0;
+    state.counters["asleep"] = asleep;
     state.counters["simSecondsPerSecond"] =
         benchmark::Counter(kFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/sim/Body.h"
 #include "engine/store/PrefStore.h"
 #include "game/vehicle/VehicleLaws.h"
 #include "game/vehicle/VehicleSceneLink.h"
@@ -399,6 +400,29 @@ void RodoVehicleController::onFrame() {
     if (_AISettings._enableTheUseOfAI) aiUpdate();
 }
 
+bool RodoVehicleController::isAsleep() const {
+    return rodo_Rigidbody && rodo_Rigidbody->IsSleeping();
+}
+
+bool RodoVehicleController::standingStill() const {
+    if (KMh > 0.1f || finalAngleDegress != steppedSteer_) return false;
+    if (rodo_Rigidbody->angularVelocity().sqrMagnitude() > 0.05f * 0.05f) return false;
+    bool braked = false;
+    for (const engine::WheelCollider* wc : wheelColliderList) {
+        if (wc->motorTorque != 0) return false;
+        braked = braked || wc->brakeTorque > 0;
+    }
+    return braked;
+}
+
+void RodoVehicleController::wakeOnControlChange() {
+    if (currentGear != steppedGear_ || handBrakeTrue != steppedHandBrake_ || _vehicleState != steppedState_)
+        rodo_Rigidbody->WakeUp();
+    steppedGear_ = currentGear;
+    steppedHandBrake_ = handBrakeTrue;
+    steppedState_ = _vehicleState;
+}
+
 void RodoVehicleController::onPhysicsStep() {
     if (_error || !rodo_Rigidbody) return;
     readWheelContacts();
@@ -407,6 +431,23 @@ void RodoVehicleController::onPhysicsStep() {
         VehicleSteeringWheel();
         if (!_suspension.vehicleCustomHeights.empty()) SetGeneralSuspensionHeight();
     }
+    wakeOnControlChange();
+    engine::sim::Body* body = rodo_Rigidbody->simBody();
+    bool controlsSet = false;
+    if (body && body->isSleeping()) {
+        // Asleep, the aids would only be lost. The wheels' controls are still set, and any change of
+        // them wakes the body in time for this step's aids.
+        ApplyTorque();
+        Brakes();
+        controlsSet = true;
+        if (!body->wheelsDisturbed() && standingStill()) {
+            steppedSteer_ = finalAngleDegress;
+            return;
+        }
+        body->wakeUp();
+    }
+    // Standing still, the aids act as ever but no longer keep the body awake.
+    if (body) body->forcesWake = !standingStill();
     StabilizeMotorBrakeForce();
     inclinationFactorForcesDown = Mathf::Clamp(std::fabs(Vector3::Dot(Vector3::up(), transform().up())),
                                                _vehiclePhysicStabilizers.downForceAngleFactor, 1.0f);
@@ -419,14 +460,18 @@ void RodoVehicleController::onPhysicsStep() {
         StabilizeAirRotation();
         speedDependentDrag();
     }
-    ApplyTorque();
-    Brakes();
+    if (!controlsSet) {
+        ApplyTorque();
+        Brakes();
+    }
     extraGravityAndDownForce();
     if (_vehiclePhysicStabilizers.stabilizeTireSlips && (isDriven() || KMh > 0.1f))
         for (engine::WheelCollider* wc : wheelColliderList) SetWheelForces(wc);
     if (!_damage.deformMesh.meshes.empty() && enableDamageOnStart) presentation_->damage(*this);
     coastingResistance();
     if (isDriven()) antiLockForce();
+    if (body) body->forcesWake = true;
+    steppedSteer_ = finalAngleDegress;
 }
 
 void RodoVehicleController::onAfterFrame() {

@@ -295,6 +295,10 @@ class RodoVehicleController : public engine::Component {
     // Number of automatic shift sequences running now (each ends by setting its gear).
     int pendingAutoShifts() const { return pendingAutoShifts_; }
 
+    // The vehicle stands still and its body sleeps: its physics steps cost next to nothing, and nothing
+    // of it moves until a control, a hit or the ground under it wakes it.
+    bool isAsleep() const;
+
     // ---- engine hooks
     void onEnable() override;
     void onStart() override;
@@ -322,6 +326,11 @@ class RodoVehicleController : public engine::Component {
     void antiLockForce();
     void readWheelContacts();
     void applySubsteps();
+    // Whether the vehicle stands still with nothing about to move it: no drive, a brake held, the
+    // steering as it was and next to no speed or turn. Its steady aids then let its body fall asleep.
+    bool standingStill() const;
+    // Wakes the body when the gear, the hand brake or who drives changed since the last step.
+    void wakeOnControlChange();
     bool isDriven() const {
         return _vehicleState == ControlState::isAI || _vehicleState == ControlState::isPlayer;
     }
@@ -345,6 +354,11 @@ class RodoVehicleController : public engine::Component {
     // The tank's level in double: a frame's burn at idle is below a float's step at 300 litres, so
     // subtracting it from `currentFuelLiters` itself would round most frames away.
     double fuelLitersExact_ = 0;
+    // The controls as of the last physics step, to wake a sleeping body when they change.
+    int steppedGear_ = 0;
+    bool steppedHandBrake_ = false;
+    ControlState steppedState_ = ControlState::isNull;
+    float steppedSteer_ = 0;
 };
 
 void rvDescribe(engine::RecordBuilder<RodoVehicleController>& b, RodoVehicleController*);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestScene.h"
 
@@ -303,6 +304,87 @@ TEST(Wheels, AVehicleParkedOnAMovingDeckRidesAlong) {
     WheelHit hit;
     ASSERT_TRUE(v.wheels[0]->getGroundHit(hit));
     EXPECT_EQ(hit.collider, &deckBox);
+}
+
+TEST(Wheels, ABrakedVehicleSleepsOnItsContactsUntilItsControlsOrGroundChange) {
+    PhysicsWorld world;
+    Body deck(world);
+    auto deckBox = std::make_unique<Collider>(world);
+    deckBox->setBox({30, 1, 30});
+    deckBox->setLocalPose({0, -0.5f, 0}, Quaternion::identity());
+    deckBox->attachTo(&deck);
+    deck.setIsKinematic(true);
+    Vehicle v = makeVehicle(world, {0, 0.625f, 0});
+    v.setBrake(1e8f);
+    const auto sleepsWithin = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            world.step(kDt);
+            if (v.body->isSleeping()) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(sleepsWithin(5.0f));
+    const Vector3 rest = v.body->position();
+    run(world, 2.0f);
+    EXPECT_TRUE(v.body->isSleeping());
+    EXPECT_EQ(v.body->position(), rest);
+    for (auto& w : v.wheels) {  // the contacts are kept while the rays are skipped
+        WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit));
+        EXPECT_EQ(hit.collider, deckBox.get());
+        EXPECT_NEAR(hit.force, 500.0f * 9.81f, 50.0f);
+    }
+
+    // A stronger brake leaves it asleep; each other change of the controls wakes it, and it settles again.
+    v.setBrake(2e8f);
+    world.step(kDt);
+    EXPECT_TRUE(v.body->isSleeping()) << "stronger brake";
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    };
+    const Change changes[] = {
+        {"motor", [&] { v.setMotor(50); }, [&] { v.setMotor(0); }},
+        {"brake released", [&] { v.setBrake(0); }, [&] { v.setBrake(1e8f); }},
+        {"steering", [&] { v.setSteer(10); }, [&] { v.setSteer(0); }},
+        {"suspension", [&] { v.wheels[2]->settings().suspensionDistance = 0.3f; },
+         [&] { v.wheels[2]->settings().suspensionDistance = 0.25f; }},
+        {"a wheel switched off", [&] { v.wheels[3]->enabled = false; }, [&] { v.wheels[3]->enabled = true; }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        world.step(kDt);
+        EXPECT_FALSE(v.body->isSleeping()) << c.what;
+        c.undo();
+        EXPECT_TRUE(sleepsWithin(5.0f)) << c.what;
+        EXPECT_LT((v.body->position() - rest).magnitude(), 0.01f) << c.what;
+    }
+
+    // The deck under it pulls away: it wakes and rides along.
+    Vector3 deckPos;
+    for (int i = 0; i < 100; ++i) {
+        deckPos.x += 1.0f * kDt * std::min(1.0f, i / 25.0f);
+        deck.movePosition(deckPos);
+        world.step(kDt);
+    }
+    EXPECT_FALSE(v.body->isSleeping());
+    EXPECT_NEAR(v.body->position().x - rest.x, deckPos.x, 0.05f);
+    deck.movePosition(deckPos);
+    ASSERT_TRUE(sleepsWithin(5.0f));
+
+    // The deck goes away: it wakes and falls, and no wheel keeps the collider that is gone.
+    const float y = v.body->position().y;
+    deckBox.reset();
+    for (auto& w : v.wheels) {
+        WheelHit hit;
+        if (w->getGroundHit(hit)) {
+            EXPECT_EQ(hit.collider, nullptr);
+        }
+    }
+    run(world, 0.5f);
+    EXPECT_FALSE(v.body->isSleeping());
+    EXPECT_LT(v.body->position().y, y - 0.5f);
+    for (auto& w : v.wheels) EXPECT_FALSE(w->isGrounded());
 }
 
 TEST(Wheels, WheelsIgnoreTriggersTheirOwnBodyAndMaskedLayers) {

@@ -522,6 +522,100 @@ TEST_F(VehicleFixture, CoastingResistanceAfterTwoSecondsWithoutPedal) {
     EXPECT_FLOAT_EQ(v->reverseForceTimer, 0);
 }
 
+// ---- parked vehicles sleep ---------------------------------------------------------------------------
+
+enum class Parked { Left, Standing, HandBrake };
+struct Parking {
+    const char* name;
+    float grade;  // rise per metre along +z, the way the vehicle faces
+    Parked how;
+};
+
+struct ParkingFixture : VehicleFixture, ::testing::WithParamInterface<Parking> {
+    // The ground's top face through the origin, rising along +z.
+    Quaternion slope() const {
+        return Quaternion::Euler(-std::atan(GetParam().grade) * Mathf::Rad2Deg, 0, 0);
+    }
+    void slopedGround() {
+        GameObject* g = rt.CreateGameObject("Ground");
+        g->transform().setRotation(slope());
+        g->transform().setPosition(slope() * Vector3{0, -0.5f, 0});
+        g->AddComponent<BoxCollider>()->size = {400, 1, 400};
+    }
+    bool asleep(RodoVehicleController* v) const { return v->isAsleep(); }
+};
+
+TEST_P(ParkingFixture, AParkedVehicleSleepsWhereItStandsAndPullsAwayOnTheThrottle) {
+    slopedGround();
+    auto* v = vehicle("Truck", slope() * Vector3{0, 0.8f, 0}, [&](RodoVehicleController& c) {
+        c.transform().setRotation(slope());
+        c._vehicleSettings.startBraking = true;  // held from the start, as a parked one is
+    });
+    frames(0.5f);
+    if (GetParam().how != Parked::Left) {
+        drive(v);
+        v->handBrakeTrue = GetParam().how == Parked::HandBrake;
+    }
+    frames(1.5f);
+    const Vector3 settled = v->transform().position();
+    ASSERT_GT(until(8, [&] { return asleep(v); }), 0) << "KMh " << v->KMh;
+    const Vector3 atSleep = v->transform().position();
+    EXPECT_LT(Vector3::Distance(atSleep, settled), 0.005f) << "no creep, sink or lift on falling asleep";
+    frames(3);
+    EXPECT_TRUE(asleep(v));
+    EXPECT_EQ(v->transform().position(), atSleep);
+    EXPECT_EQ(v->groundedWheels, 4);
+    for (engine::WheelCollider* wc : v->wheelColliderList) EXPECT_TRUE(wc->isGrounded());
+
+    // The throttle wakes it within a step; it does not jump off its springs, and it drives away.
+    if (GetParam().how == Parked::Left) drive(v);
+    v->handBrakeTrue = false;
+    v->verticalInput = 1;
+    ASSERT_GT(until(0.05f, [&] { return !asleep(v); }), 0);
+    const Vector3 normal = slope() * Vector3::up();
+    float lift = 0;
+    until(0.3f, [&] {
+        lift = std::max(lift, std::fabs(Vector3::Dot(v->transform().position() - atSleep, normal)));
+        return false;
+    });
+    EXPECT_LT(lift, 0.01f);
+    frames(3);
+    EXPECT_GT(Vector3::Dot(v->transform().position() - atSleep, v->transform().forward()), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FlatAndSlope, ParkingFixture,
+                         ::testing::Values(Parking{"LeftOnTheFlat", 0.0f, Parked::Left},
+                                           Parking{"StandingOnTheFlat", 0.0f, Parked::Standing},
+                                           Parking{"LeftOnASlope", 0.1f, Parked::Left},
+                                           Parking{"HandBrakeOnASlope", 0.1f, Parked::HandBrake}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(VehicleFixture, ASleepingVehicleWakesWhenHitAndSettlesAgain) {
+    ground();
+    auto* v = vehicle("Truck");
+    ASSERT_GT(until(8, [&] { return v->isAsleep(); }), 0);
+    const Vector3 atSleep = v->transform().position();
+    // A 1 t crate thrown at its side.
+    GameObject* crate = rt.CreateGameObject("Crate");
+    crate->transform().setPosition({3.5f, atSleep.y + 0.6f, 0});
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->mass = 1000;
+    crate->AddComponent<BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
+    rt.frame(kDt);
+    body->setVelocity({-10, 0, 0});
+    bool woke = false;
+    until(1, [&] {
+        woke = woke || !v->isAsleep();
+        return false;
+    });
+    EXPECT_TRUE(woke);
+    EXPECT_GT(Vector3::Distance(v->transform().position(), atSleep), 0.001f) << "the hit moved it";
+    // The crate taken away (it may lie against a wheel, and a vehicle on a body that moves stays awake), the
+    // vehicle settles and sleeps again.
+    rt.Destroy(crate);
+    EXPECT_GT(until(10, [&] { return v->isAsleep(); }), 0);
+}
+
 // ---- automatic drivers ------------------------------------------------------------------------------
 
 TEST_F(VehicleFixture, AutomaticDriverTakesAndReleasesAVehicleThatIsNotCurrent) {

@@ -65,6 +65,7 @@ Body::~Body() {
         }
         for (WheelCollider* w : std::vector<WheelCollider*>(wheels_)) w->attachTo(nullptr);
         for (ConfigurableJoint* j : im.joints) j->bodyGone(this);
+        im.groundChanged(nullptr, this, true);
         im.bodies.erase(std::remove(im.bodies.begin(), im.bodies.end(), this), im.bodies.end());
     }
     delete body_;
@@ -109,6 +110,7 @@ void Body::setEnabled(bool on) {
     } else {
         for (Collider* c : colliders_) world_->impl().forgetCollider(c, false);
         removeFromWorld();
+        world_->impl().groundChanged(nullptr, this, false);
     }
 }
 
@@ -146,6 +148,7 @@ void Body::setPose(const Vector3& p, const Quaternion& q) {
     if (world_ && inWorld_) {
         world_->impl().world.updateSingleAabb(body_);
         body_->activate(true);
+        world_->impl().groundChanged(nullptr, this, false);
     }
     for (Collider* c : colliders_) c->syncToBody();
 }
@@ -203,6 +206,7 @@ void Body::setMass(float kg) {
     if (!std::isfinite(kg)) return;
     mass_ = std::max(kg, 1e-7f);
     updateMassProperties();
+    wakeUp();  // its wheels carry another weight
 }
 
 void Body::setCenterOfMass(const Vector3& local) {
@@ -336,7 +340,7 @@ void Body::addForce(const Vector3& f, ForceMode mode) {
             body_->applyCentralImpulse(v * mass_);
             break;
     }
-    body_->activate(true);
+    if (forcesWake) body_->activate(true);
 }
 
 void Body::addRelativeForce(const Vector3& f, ForceMode mode) {
@@ -361,7 +365,7 @@ void Body::addForceAtPosition(const Vector3& f, const Vector3& worldPoint, Force
             body_->applyImpulse(v * mass_, rel);
             break;
     }
-    body_->activate(true);
+    if (forcesWake) body_->activate(true);
 }
 
 void Body::addTorque(const Vector3& t, ForceMode mode) {
@@ -387,7 +391,7 @@ void Body::addTorque(const Vector3& t, ForceMode mode) {
             body_->applyTorqueImpulse(scaled());
             break;
     }
-    body_->activate(true);
+    if (forcesWake) body_->activate(true);
 }
 
 void Body::addRelativeTorque(const Vector3& t, ForceMode mode) {
@@ -407,6 +411,16 @@ void Body::sleep() {
 
 void Body::wakeUp() {
     body_->activate(true);
+}
+
+bool Body::wheelsDisturbed() {
+    std::size_t enabled = 0;
+    for (WheelCollider* w : wheels_) {
+        if (!w->enabled) continue;
+        ++enabled;
+        if (w->disturbedAtRest()) return true;
+    }
+    return enabled != steppedWheels_;
 }
 
 void Body::configureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold) {
@@ -431,10 +445,12 @@ void Body::detachCollider(Collider* c) {
 
 void Body::attachWheel(WheelCollider* w) {
     if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
+    wakeUp();
 }
 
 void Body::detachWheel(WheelCollider* w) {
     wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+    wakeUp();
 }
 
 Collider* Body::colliderForChild(int childIndex) const {

@@ -41,6 +41,7 @@ Collider::~Collider() {
     if (world_) {
         PhysicsWorld::Impl& im = world_->impl();
         im.forgetCollider(this, true);
+        im.groundChanged(this, nullptr, true);
         removeOwnObject();
         if (body_) {
             Body* b = body_;
@@ -217,6 +218,7 @@ void Collider::replaceShape(btCollisionShape* shape, ColliderShape type) {
     }
     refreshPlacement();
     if (body_) body_->rebuildShape();
+    if (world_) world_->impl().groundChanged(this, nullptr, false);
     delete old;
 }
 
@@ -297,6 +299,8 @@ void Collider::setLocalPose(const Vector3& p, const Quaternion& q) {
     localRot_ = q.normalized();
     refreshPlacement();
     if (body_ && !ownsObject()) body_->markShapeDirty();
+    // A fixed collider moved: what stood on it may fall or slide. (One on a body moves with the body.)
+    if (world_ && !trigger_ && !body_) world_->impl().groundChanged(this, nullptr, false);
 }
 
 void Collider::setWorldPose(const Vector3& p, const Quaternion& q) {
@@ -323,6 +327,7 @@ void Collider::setTrigger(bool on) {
     trigger_ = on;
     refreshPlacement();
     if (body_) body_->rebuildShape();
+    if (world_) world_->impl().groundChanged(this, nullptr, false);
 }
 
 void Collider::setEnabled(bool on) {
@@ -331,6 +336,7 @@ void Collider::setEnabled(bool on) {
     enabled_ = on;
     refreshPlacement();
     if (body_) body_->rebuildShape();
+    if (world_) world_->impl().groundChanged(this, nullptr, false);
 }
 
 void Collider::setLayer(int layer) {
@@ -341,6 +347,7 @@ void Collider::setLayer(int layer) {
         removeOwnObject();
         refreshPlacement();
     }
+    if (world_) world_->impl().groundChanged(this, nullptr, false);
 }
 
 void Collider::setSharedMaterial(PhysicMaterialPtr material) {

@@ -55,7 +55,12 @@ void ConfigurableJoint::bodyGone(Body* b) {
 }
 
 void ConfigurableJoint::destroyConstraint() {
-    if (constraint_ && world_) world_->impl().world.removeConstraint(constraint_);
+    if (constraint_ && world_) {
+        world_->impl().world.removeConstraint(constraint_);
+        // What the joint held may move on its own now (a trailer let go of on a slope).
+        if (body_) body_->wakeUp();
+        if (connected_) connected_->wakeUp();
+    }
     delete constraint_;
     constraint_ = nullptr;
     dirty_ = true;

@@ -375,6 +375,12 @@ void PhysicsWorld::step(float dt) {
     const float g = gravity_.magnitude();
     for (Body* b : im.bodies) {
         if (!b->inWorld_ || b->kinematic_ || b->wheels_.empty()) continue;
+        if (b->isSleeping()) {
+            // A resting vehicle's wheels keep their contacts and skip their work until something would
+            // move it.
+            if (!b->wheelsDisturbed()) continue;
+            b->wakeUp();
+        }
         std::vector<WheelCollider*> active;
         for (WheelCollider* w : b->wheels_) {
             if (w->enabled) active.push_back(w);
@@ -392,7 +398,12 @@ void PhysicsWorld::step(float dt) {
         const int substeps = b->wheelSubsteps();
         for (WheelCollider* w : active) w->prepare(dt, substeps, g);
         WheelCollider::solveGrip(*b, active, dt);
-        for (WheelCollider* w : active) w->integrate(dt, substeps);
+        for (WheelCollider* w : active) {
+            w->integrate(dt, substeps);
+            w->stepped_ = *w->settings_;
+            w->hasStepped_ = true;
+        }
+        b->steppedWheels_ = active.size();
     }
 
     im.world.stepSimulation(dt, 0, dt);

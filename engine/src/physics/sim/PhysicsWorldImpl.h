@@ -120,6 +120,11 @@ struct PhysicsWorld::Impl {
     // Ends every pair the collider is in, with exit events.
     void forgetCollider(Collider* c, bool destroyed);
     void emitExit(const PairState& p, bool aDestroyed, bool bDestroyed);
+    // A collider or body that wheels may stand on moved, changed or (`gone`) is going away: the bodies
+    // of the wheels on it wake, and with `gone` the wheels forget it.
+    void groundChanged(const Collider* c, const Body* b, bool gone) {
+        for (WheelCollider* w : wheels) w->groundChanged(c, b, gone);
+    }
     void collectEvents();
     void refilterAll();
 };

@@ -97,6 +97,31 @@ void WheelCollider::attachTo(Body* body) {
     if (body_) body_->attachWheel(this);
     grounded_ = false;
     hit_ = {};
+    hasStepped_ = false;
+}
+
+bool WheelCollider::disturbedAtRest() {
+    if (!hasStepped_) return true;
+    // A parked vehicle's brake may keep growing; a stronger brake never sets a still wheel moving, a
+    // weaker one than it had may.
+    const WheelSettings& now = *settings_;
+    if (now.brakeTorque > stepped_.brakeTorque) stepped_.brakeTorque = now.brakeTorque;
+    if (!(now == stepped_) || std::fabs(omega_) > 1e-3f) return true;
+    const auto moves = [](const Body* ground, const Vector3& at) {
+        return ground && !ground->isSleeping() && ground->getPointVelocity(at).sqrMagnitude() > 1e-6f;
+    };
+    return (grounded_ && moves(groundBody_, hit_.point)) || (stopping_ && moves(stopGroundBody_, stopPoint_));
+}
+
+void WheelCollider::groundChanged(const Collider* c, const Body* b, bool gone) {
+    const bool onIt = (grounded_ && ((c && hit_.collider == c) || (b && groundBody_ == b))) ||
+                      (stopping_ && b && stopGroundBody_ == b);
+    if (!onIt) return;
+    if (body_) body_->wakeUp();
+    if (!gone) return;
+    if (c && hit_.collider == c) hit_.collider = nullptr;
+    if (b && groundBody_ == b) groundBody_ = nullptr;
+    if (b && stopGroundBody_ == b) stopGroundBody_ = nullptr;
 }
 
 void WheelCollider::setLocalPose(const Vector3& p, const Quaternion& q) {
@@ -217,6 +242,8 @@ void WheelCollider::prepare(float dt, int substeps, float gravity) {
         hit_ = {};
         spinAirborne(dt, substeps);
         spinAngle_ = Mathf::Repeat(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
+        // A wheel spinning in the air keeps its body awake, or it would stop turning.
+        if (settings_->motorTorque != 0.0f || std::fabs(omega_) > 1e-3f) body.body_->activate(true);
         return;
     }
 

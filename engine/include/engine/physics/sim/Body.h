@@ -83,9 +83,19 @@ class Body {
     void addTorque(const Vector3& t, ForceMode mode = ForceMode::Force);
     void addRelativeTorque(const Vector3& t, ForceMode mode = ForceMode::Force);
 
+    // A body at rest for a while falls asleep: it is not simulated, its wheels keep their contacts and
+    // skip their work, until a force, a contact with a moving body, a joint, a change of its wheels'
+    // settings or of what they stand on wakes it.
     bool isSleeping() const;
     void sleep();
     void wakeUp();
+    // Whether forces and torques added wake the body and start its sleep timer again (they do unless
+    // told otherwise). A vehicle standing still clears it while it applies its own steady aids: they
+    // act as before while the body is awake, leave it free to fall asleep, and are lost while it sleeps.
+    bool forcesWake = true;
+    // On a sleeping body: whether its wheels' settings or what they stand on changed since they last
+    // stepped, so that the next step wakes it.
+    bool wheelsDisturbed();
 
     // A switched-off body leaves the simulation; its contacts and trigger overlaps end.
     bool enabled() const { return enabled_; }
@@ -165,6 +175,8 @@ class Body {
     int stepsBelow_ = 1;
     int stepsAbove_ = 1;
     std::uint64_t serial_ = 0;
+    // How many wheels stepped on the body's last step with wheels; a sleeping body wakes when it changes.
+    std::size_t steppedWheels_ = 0;
 };
 
 }  // namespace engine::sim

@@ -10,6 +10,9 @@
 // Units: radius, suspensionDistance and forceAppPointDistance in metres; mass in kg; torques in N·m;
 // steerAngle in degrees (positive turns right); rpm in revolutions per minute. The wheel's local pose
 // is its object's pose in the body's object frame; `center` is added on top.
+//
+// The wheels of a sleeping body keep their contacts and skip their steps; a change of their settings
+// (motor, brake released, steering, suspension, tyres) or of the ground under them wakes the body.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,7 @@ struct JointSpring {
     float spring = 0;          // N/m
     float damper = 0;          // N·s/m
     float targetPosition = 0;  // 0 = fully extended … 1 = fully compressed
+    bool operator==(const JointSpring&) const = default;
 };
 
 // Where a grounded wheel touches, naming the collider of whichever layer reads it: the physics layer's
@@ -68,6 +72,7 @@ struct WheelSettings {
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
     float steerAngle = 0.0f;
+    bool operator==(const WheelSettings&) const = default;
 };
 
 class WheelCollider {
@@ -122,6 +127,11 @@ class WheelCollider {
     void integrate(float dt, int substeps);
     void spinAirborne(float dt, int substeps);
     void probeStop(Body& body, float r);
+    // Whether anything would move this wheel of a sleeping body: a setting changed since its last step
+    // (a stronger brake excepted) or what it stands on moves.
+    bool disturbedAtRest();
+    // What it stands on changed or went away; `gone`: forget it too.
+    void groundChanged(const Collider* c, const Body* b, bool gone);
     void detachFromWorld();
     float inertia() const;
 
@@ -158,6 +168,9 @@ class WheelCollider {
     float holdLimit_ = 0.0f;       // N
     float holdBrakeLimit_ = 0.0f;  // what the brake itself withstands at the contact, N
     float holdForce_ = 0.0f;
+    // The settings as of the wheel's last step (a sleeping body's wheels skip their steps).
+    WheelSettings stepped_;
+    bool hasStepped_ = false;
 };
 
 }  // namespace engine::sim
