@@ -181,6 +181,35 @@ TEST_F(GlRendererTest, PointAndSpotLightsReachOnlyWhatIsInRange) {
     EXPECT_LT(rightEdge.b, right.b / 2);
 }
 
+// Draws of one material in a row may each have their own lamps (none, one, several): each keeps its
+// material and gets the sum of exactly its lamps, in both shadings.
+TEST_F(GlRendererTest, EachDrawOfARunGetsExactlyTheLampsReachingIt) {
+    auto grey = material("Diffuse", Color{0.5f, 0.5f, 0.5f, 1});
+    for (float x : {-4.0f, 0.0f, 4.0f}) add(cube, *grey, {x, 0, 0}, {2, 2, 1});
+    frame.settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    auto lamp = [&](float x, float intensity) {
+        LightItem l;
+        l.type = LightType::Point;
+        l.position = {x, 0, -1.5f};
+        l.range = 2.5f;
+        l.intensity = intensity;
+        l.color = Color::red();
+        frame.lights.push_back(l);
+    };
+    lamp(0, 3);                              // one lamp on the middle cube
+    for (int k = 0; k < 3; ++k) lamp(4, 1);  // three of a third each on the right one
+    const Color32 unlit{20, 20, 20, 255};    // 0.5 × 0.2 × (0.8 + 0.2 × 0): ambient only
+    for (bool detail : {true, false}) {
+        SCOPED_TRACE(detail ? "full shading" : "simple shading");
+        frame.quality.surfaceDetail = detail;
+        draw();
+        const Color32 none = probe({-4, 0, -0.5f}), one = probe({0, 0, -0.5f}), three = probe({4, 0, -0.5f});
+        EXPECT_TRUE(near(none, unlit, 3));
+        EXPECT_GT(one.r, none.r + 40);
+        EXPECT_TRUE(near(one, three, 2));
+    }
+}
+
 TEST_F(GlRendererTest, SunShadowDarkensTheGroundUnderABox) {
     auto ground = material("Diffuse", Color::white());
     auto box = material("Diffuse", Color::white());

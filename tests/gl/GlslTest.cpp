@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GlTestScene.h"
 #include "engine/gl/GlContext.h"
 #include "engine/gl/Glsl.h"
@@ -10,11 +13,13 @@ using namespace engine;
 
 TEST(Glsl, TranslateSwapsTheVersionLineAndAddsDefines) {
     std::string body = "#version 410\nvoid main() {}\n";
-    std::string gl = Glsl::translate(body, GlslDialect::Gl330Core, ShaderStage::Fragment, "INSTANCED CUTOUT");
+    std::string gl =
+        Glsl::translate(body, GlslDialect::Gl330Core, ShaderStage::Fragment, "INSTANCED CUTOUT LAMPS=3");
     EXPECT_EQ(gl.rfind("#version 330 core\n", 0), 0u);
     EXPECT_EQ(gl.find("#version 410"), std::string::npos);
     EXPECT_NE(gl.find("#define INSTANCED 1\n"), std::string::npos);
     EXPECT_NE(gl.find("#define CUTOUT 1\n"), std::string::npos);
+    EXPECT_NE(gl.find("#define LAMPS 3\n"), std::string::npos);
     EXPECT_EQ(gl.find("precision"), std::string::npos);
     std::string es = Glsl::translate(body, GlslDialect::Gles300, ShaderStage::Fragment);
     EXPECT_EQ(es.rfind("#version 300 es\n", 0), 0u);
@@ -51,7 +56,16 @@ std::string compileAll(GlslDialect dialect) {
     if (!createShader || !link) return "GL functions missing";
     std::string failures;
     char log[2048];
+    // The lit programs also with their lamp loop, as the renderer builds them when lamps reach a draw.
+    std::vector<GlslProgramSource> all = Glsl::programs();
     for (const auto& p : Glsl::programs()) {
+        if (p.name != "surface" && p.name != "terrain") continue;
+        for (int lamps : {1, 8}) {
+            all.push_back(p);
+            all.back().defines += (p.defines.empty() ? "LAMPS=" : " LAMPS=") + std::to_string(lamps);
+        }
+    }
+    for (const auto& p : all) {
         GLuint prog = createProgram();
         GLuint stages[2];
         for (int s = 0; s < 2; ++s) {

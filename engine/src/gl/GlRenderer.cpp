@@ -116,6 +116,7 @@ struct GlRenderer::Impl {
     Vector3 camPos, camRight, camUp, camForward;
     const Texture* cameraTarget = nullptr;
     LightUniforms cameraLights;
+    std::vector<GlProgram*> readyPrograms;
     std::vector<uint32_t> visible;
     std::vector<uint32_t> order;
     std::vector<uint32_t> transparent;
@@ -132,12 +133,56 @@ struct GlRenderer::Impl {
         return it == programs.end() ? nullptr : it->second.get();
     }
 
-    // The surface shader for a draw, in the shading the quality level asks for.
-    GlProgram& surfaceProgram(bool instanced, bool cutout) {
-        static const char* const kDefines[2][2][2] = {
-            {{"", "CUTOUT"}, {"INSTANCED", "INSTANCED CUTOUT"}},
-            {{"SIMPLE", "CUTOUT SIMPLE"}, {"INSTANCED SIMPLE", "INSTANCED CUTOUT SIMPLE"}}};
-        return *program("surface", kDefines[frame->quality.surfaceDetail ? 0 : 1][instanced][cutout]);
+    GlProgram* surfacePrograms[2][2][2] = {};  // [simple][instanced][cut-out]
+    // The same with the lamp loop for 1…kMaxLights lamps, and the terrain's, built when first needed.
+    std::unique_ptr<GlProgram> lampPrograms[2][2][2][kMaxLights];
+    std::unique_ptr<GlProgram> terrainLampPrograms[kMaxLights];
+    bool lampProgramFailed = false;
+
+    static std::string surfaceDefines(int simple, int instanced, int cutout) {
+        std::string d;
+        for (const char* w : {instanced ? "INSTANCED" : "", cutout ? "CUTOUT" : "", simple ? "SIMPLE" : ""})
+            if (*w) d += (d.empty() ? "" : " ") + std::string(w);
+        return d;
+    }
+
+    // `plain` with its lamp loop unrolled for `lamps` lamps: the software GL runs a loop whose length
+    // it does not know at compile time several times slower, whatever the count. Null (after one
+    // warning) if it does not build; the draws then go without their lamps.
+    GlProgram* withLamps(std::unique_ptr<GlProgram>& slot, const char* name, const std::string& defines,
+                         int lamps) {
+        if (slot) return slot.get();
+        const GlslProgramSource* src = Glsl::find(name, defines);
+        if (!src || lampProgramFailed) return nullptr;
+        GlslProgramSource variant = *src;
+        variant.defines += (variant.defines.empty() ? "LAMPS=" : " LAMPS=") + std::to_string(lamps);
+        std::string error;
+        slot = GlProgram::build(variant, GlslDialect::Gl330Core, error);
+        if (!slot) {
+            lampProgramFailed = true;
+            renderWarning("OpenGL renderer: lamps are left out, their shader did not build: " + error);
+        }
+        return slot.get();
+    }
+
+    // The surface shader for a draw, in the shading the quality level asks for, with a loop over
+    // exactly the lamps that reach it.
+    GlProgram& surfaceProgram(bool instanced, bool cutout, int lamps) {
+        const int simple = frame->quality.surfaceDetail ? 0 : 1;
+        GlProgram& plain = *surfacePrograms[simple][instanced][cutout];
+        if (lamps <= 0) return plain;
+        GlProgram* p =
+            withLamps(lampPrograms[simple][instanced][cutout][std::min(lamps, kMaxLights) - 1], "surface",
+                      surfaceDefines(simple, instanced, cutout), std::min(lamps, kMaxLights));
+        return p ? *p : plain;
+    }
+
+    GlProgram& terrainProgram(int lamps) {
+        GlProgram& plain = *program("terrain");
+        if (lamps <= 0) return plain;
+        GlProgram* p = withLamps(terrainLampPrograms[std::min(lamps, kMaxLights) - 1], "terrain", "",
+                                 std::min(lamps, kMaxLights));
+        return p ? *p : plain;
     }
 
     RenderResult init() {
@@ -151,6 +196,14 @@ struct GlRenderer::Impl {
             if (!p) return renderFailure("OpenGL renderer: " + error);
             programs[src.name + "|" + src.defines] = std::move(p);
         }
+        for (int simple = 0; simple < 2; ++simple)
+            for (int instanced = 0; instanced < 2; ++instanced)
+                for (int cutout = 0; cutout < 2; ++cutout) {
+                    const std::string d = surfaceDefines(simple, instanced, cutout);
+                    GlProgram* p = program("surface", d.c_str());
+                    if (!p) return renderFailure("OpenGL renderer: no surface program '" + d + "'");
+                    surfacePrograms[simple][instanced][cutout] = p;
+                }
         cache = std::make_unique<GlResourceCache>();
         glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &streamVao);
@@ -175,6 +228,11 @@ struct GlRenderer::Impl {
     ~Impl() {
         if (!ok && programs.empty()) return;
         programs.clear();
+        for (auto& p : terrainLampPrograms) p.reset();
+        for (auto& a : lampPrograms)
+            for (auto& b : a)
+                for (auto& c : b)
+                    for (auto& p : c) p.reset();
         cache.reset();
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteVertexArrays(1, &streamVao);
@@ -259,7 +317,6 @@ struct GlRenderer::Impl {
     }
 
     void uploadLights(GlProgram& p, const LightUniforms& u) {
-        glUniform1i(p.loc(Uniform::LightCount), u.count);
         if (u.count > 0) {
             glUniform4fv(p.loc(Uniform::LightPos), u.count, u.pos);
             glUniform4fv(p.loc(Uniform::LightColor), u.count, u.color);
@@ -399,12 +456,10 @@ struct GlRenderer::Impl {
             size_t run = j - i;
             bool cutout = isCutout(*d.material);
             bool instanced = run >= static_cast<size_t>(GlRenderer::kInstancingThreshold);
-            GlProgram& p = shadowPass
-                               ? *program("shadow", instanced ? (cutout ? "INSTANCED CUTOUT" : "INSTANCED")
-                                                              : (cutout ? "CUTOUT" : ""))
-                               : surfaceProgram(instanced, cutout);
-            p.use();
             if (shadowPass) {
+                GlProgram& p = *program("shadow", instanced ? (cutout ? "INSTANCED CUTOUT" : "INSTANCED")
+                                                            : (cutout ? "CUTOUT" : ""));
+                p.use();
                 glUniformMatrix4fv(p.loc(Uniform::ViewProj), 1, GL_FALSE, viewProj.data());
                 if (cutout) {
                     glActiveTexture(GL_TEXTURE0);
@@ -417,44 +472,61 @@ struct GlRenderer::Impl {
                 glUniform4f(p.loc(Uniform::TexST), d.material->mainTextureScale.x,
                             d.material->mainTextureScale.y, d.material->mainTextureOffset.x,
                             d.material->mainTextureOffset.y);
+                if (instanced) {
+                    instanceData.clear();
+                    for (size_t k = i; k < j; ++k) instanceData.push_back(draws[list[k]].world);
+                    bindInstances(*g, instanceData.data(), instanceData.size());
+                    drawRange(*g, d.submesh, static_cast<GLsizei>(run));
+                } else {
+                    glBindVertexArray(g->vao);
+                    for (size_t k = i; k < j; ++k) {
+                        glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, draws[list[k]].world.data());
+                        drawRange(*g, draws[list[k]].submesh, 1);
+                    }
+                }
+                stats->shadowCasters += static_cast<int>(run);
+                i = j;
+                continue;
+            }
+            glFrontFace(flip ? GL_CCW : GL_CW);
+            if (d.material->shader()->usesVertexColor()) {
+                glDisable(GL_CULL_FACE);
             } else {
+                glEnable(GL_CULL_FACE);
+            }
+            // The run's material goes to a program the first time the run uses it.
+            readyPrograms.clear();
+            auto use = [&](GlProgram& p) {
+                p.use();
+                if (std::find(readyPrograms.begin(), readyPrograms.end(), &p) != readyPrograms.end()) return;
+                readyPrograms.push_back(&p);
                 cameraUniforms(p, false);
                 bindMaterial(p, *d.material, d.receiveShadows);
-                glFrontFace(flip ? GL_CCW : GL_CW);
-                if (d.material->shader()->usesVertexColor()) {
-                    glDisable(GL_CULL_FACE);
-                } else {
-                    glEnable(GL_CULL_FACE);
-                }
-            }
+            };
             if (instanced) {
                 instanceData.clear();
                 for (size_t k = i; k < j; ++k) instanceData.push_back(draws[list[k]].world);
-                if (!shadowPass) {
-                    lightsFor(nullptr, d.layer, cameraLights);
-                    uploadLights(p, cameraLights);
-                }
+                lightsFor(nullptr, d.layer, cameraLights);
+                GlProgram& p = surfaceProgram(true, cutout, cameraLights.count);
+                use(p);
+                uploadLights(p, cameraLights);
                 bindInstances(*g, instanceData.data(), instanceData.size());
                 drawRange(*g, d.submesh, static_cast<GLsizei>(run));
             } else {
                 glBindVertexArray(g->vao);
                 for (size_t k = i; k < j; ++k) {
                     const DrawItem& e = draws[list[k]];
+                    Bounds wb = e.mesh->bounds().transformed(e.world);
+                    LightUniforms lu;
+                    lightsFor(&wb, e.layer, lu);
+                    GlProgram& p = surfaceProgram(false, cutout, lu.count);
+                    use(p);
                     glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, e.world.data());
-                    if (!shadowPass) {
-                        Bounds wb = e.mesh->bounds().transformed(e.world);
-                        LightUniforms lu;
-                        lightsFor(&wb, e.layer, lu);
-                        uploadLights(p, lu);
-                    }
+                    uploadLights(p, lu);
                     drawRange(*g, e.submesh, 1);
                 }
             }
-            if (shadowPass) {
-                stats->shadowCasters += static_cast<int>(run);
-            } else {
-                stats->objectsDrawn += static_cast<int>(run);
-            }
+            stats->objectsDrawn += static_cast<int>(run);
             i = j;
         }
         glBindVertexArray(0);
@@ -487,6 +559,11 @@ struct GlRenderer::Impl {
         Matrix4x4 model = translation(t.position);
         Bounds wb = g->localBounds.transformed(model);
         if (!fr.intersects(wb)) return;
+        auto draw = [&] {
+            glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+            stats->drawCalls++;
+            stats->triangles += g->indexCount / 3;
+        };
         if (shadowPass) {
             if (!t.castShadows) return;
             GlProgram& p = *program("shadow");
@@ -495,41 +572,41 @@ struct GlRenderer::Impl {
             glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, model.data());
             glUniform4f(p.loc(Uniform::TexST), 1, 1, 0, 0);
             stats->shadowCasters++;
-        } else {
-            GlProgram& p = *program("terrain");
-            p.use();
-            cameraUniforms(p, false);
-            glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, model.data());
-            LightUniforms lu;
-            lightsFor(&wb, t.layer, lu);
-            uploadLights(p, lu);
-            glActiveTexture(GL_TEXTURE0 + TextureUnit::Control);
-            glBindTexture(GL_TEXTURE_2D, g->control);
-            float st[16], tint[16];
-            for (int l = 0; l < 4; ++l) {
-                const TerrainLayer& layer = t.layers[static_cast<size_t>(l)];
-                glActiveTexture(GL_TEXTURE0 + TextureUnit::Layer0 + l);
-                const Texture* tex = layer.diffuse == cameraTarget ? nullptr : layer.diffuse;
-                glBindTexture(GL_TEXTURE_2D, cache->texture(tex, cache->white()));
-                st[l * 4 + 0] = 1.0f / std::max(layer.tileSize.x, 1e-3f);
-                st[l * 4 + 1] = 1.0f / std::max(layer.tileSize.y, 1e-3f);
-                st[l * 4 + 2] = layer.tileOffset.x;
-                st[l * 4 + 3] = layer.tileOffset.y;
-                tint[l * 4 + 0] = layer.tint.r, tint[l * 4 + 1] = layer.tint.g,
-                             tint[l * 4 + 2] = layer.tint.b;
-                tint[l * 4 + 3] = layer.tint.a;
-            }
-            glUniform4fv(p.loc(Uniform::LayerST), 4, st);
-            glUniform4fv(p.loc(Uniform::LayerTint), 4, tint);
-            glUniform4f(p.loc(Uniform::TerrainOrigin), t.position.x, t.position.z, 0, 0);
-            glFrontFace(GL_CW);
-            glEnable(GL_CULL_FACE);
-            stats->objectsDrawn++;
+            glBindVertexArray(g->vao);
+            draw();
+            glBindVertexArray(0);
+            return;
         }
+        float st[16], tint[16];
+        for (int l = 0; l < 4; ++l) {
+            const TerrainLayer& layer = t.layers[static_cast<size_t>(l)];
+            glActiveTexture(GL_TEXTURE0 + TextureUnit::Layer0 + l);
+            const Texture* tex = layer.diffuse == cameraTarget ? nullptr : layer.diffuse;
+            glBindTexture(GL_TEXTURE_2D, cache->texture(tex, cache->white()));
+            st[l * 4 + 0] = 1.0f / std::max(layer.tileSize.x, 1e-3f);
+            st[l * 4 + 1] = 1.0f / std::max(layer.tileSize.y, 1e-3f);
+            st[l * 4 + 2] = layer.tileOffset.x;
+            st[l * 4 + 3] = layer.tileOffset.y;
+            tint[l * 4 + 0] = layer.tint.r, tint[l * 4 + 1] = layer.tint.g, tint[l * 4 + 2] = layer.tint.b;
+            tint[l * 4 + 3] = layer.tint.a;
+        }
+        glActiveTexture(GL_TEXTURE0 + TextureUnit::Control);
+        glBindTexture(GL_TEXTURE_2D, g->control);
+        glFrontFace(GL_CW);
+        glEnable(GL_CULL_FACE);
+        stats->objectsDrawn++;
+        LightUniforms lu;
+        lightsFor(&wb, t.layer, lu);
+        GlProgram& p = terrainProgram(lu.count);
+        p.use();
+        cameraUniforms(p, false);
+        glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, model.data());
+        uploadLights(p, lu);
+        glUniform4fv(p.loc(Uniform::LayerST), 4, st);
+        glUniform4fv(p.loc(Uniform::LayerTint), 4, tint);
+        glUniform4f(p.loc(Uniform::TerrainOrigin), t.position.x, t.position.z, 0, 0);
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-        stats->drawCalls++;
-        stats->triangles += g->indexCount / 3;
+        draw();
         glBindVertexArray(0);
     }
 
@@ -661,15 +738,15 @@ struct GlRenderer::Impl {
 
     void drawStream(const Material& m) {
         if (streamIdx.empty()) return;
-        GlProgram& p = surfaceProgram(false, isCutout(m));
+        LightUniforms lu;
+        if (m.shader()->shading() != ShadingModel::Unlit) lightsFor(nullptr, 0, lu);
+        GlProgram& p = surfaceProgram(false, isCutout(m), lu.count);
         p.use();
         bool additive = m.shader()->blend() == BlendMode::Additive;
         cameraUniforms(p, additive);
         bindMaterial(p, m, false);
         Matrix4x4 identity;
         glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, identity.data());
-        LightUniforms lu;
-        if (m.shader()->shading() != ShadingModel::Unlit) lightsFor(nullptr, 0, lu);
         uploadLights(p, lu);
         blendFor(m);
         glDisable(GL_CULL_FACE);
@@ -1040,7 +1117,10 @@ struct GlRenderer::Impl {
     void drawBlendedMesh(const DrawItem& d) {
         const GpuMesh* g = cache->mesh(*d.mesh);
         if (!g || d.submesh < 0 || d.submesh >= static_cast<int>(g->submeshes.size())) return;
-        GlProgram& p = surfaceProgram(false, isCutout(*d.material));
+        Bounds wb = d.mesh->bounds().transformed(d.world);
+        LightUniforms lu;
+        lightsFor(&wb, d.layer, lu);
+        GlProgram& p = surfaceProgram(false, isCutout(*d.material), lu.count);
         p.use();
         bool additive = d.material->shader()->blend() == BlendMode::Additive;
         cameraUniforms(p, additive);
@@ -1053,9 +1133,6 @@ struct GlRenderer::Impl {
             glEnable(GL_CULL_FACE);
         }
         glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, d.world.data());
-        Bounds wb = d.mesh->bounds().transformed(d.world);
-        LightUniforms lu;
-        lightsFor(&wb, d.layer, lu);
         uploadLights(p, lu);
         glBindVertexArray(g->vao);
         drawRange(*g, d.submesh, 1);

@@ -14,7 +14,6 @@ uniform vec3 u_sunDir;    // direction the sunlight travels
 uniform vec3 u_sunColor;  // colour × intensity; black = no sun
 uniform vec4 u_shadowParams;  // x on, y strength, z texel size, w soft
 uniform highp sampler2DShadow u_shadowMap;
-uniform int u_lightCount;
 uniform vec4 u_lightPos[8];    // xyz position (or direction towards a directional light), w range (0 = directional)
 uniform vec4 u_lightColor[8];  // rgb colour × intensity, w cosine of the inner spot cone
 uniform vec4 u_lightSpot[8];   // xyz spot direction, w cosine of the outer cone (-2 = not a spot)
@@ -57,7 +56,9 @@ float lampAt(int i, vec3 worldPos, out vec3 l) {
     return atten;
 }
 
-// Diffuse and specular light reaching a surface point. gloss < 0 turns specular off.
+// Diffuse and specular light reaching a surface point. gloss < 0 turns specular off. LAMPS, where
+// defined, is the number of lamps: a loop of known length, which the software GL unrolls; one of a
+// length known only at run time costs it several times more on every pixel, even with no lamp.
 vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float gloss, float shadow) {
     vec3 v = normalize(u_cameraPos - worldPos);
     float power = exp2(10.0 * clamp(gloss, 0.0, 1.0) + 1.0);
@@ -69,7 +70,8 @@ vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float glos
     if (gloss >= 0.0 && nl > 0.0) {
         specular += u_sunColor * shadow * pow(max(dot(n, normalize(ls + v)), 0.0), power) * (power + 8.0) / 25.0;
     }
-    for (int i = 0; i < u_lightCount; ++i) {
+#ifdef LAMPS
+    for (int i = 0; i < LAMPS; ++i) {
         vec3 l;
         float atten = lampAt(i, worldPos, l);
         if (atten < 0.0) continue;
@@ -79,6 +81,7 @@ vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float glos
             specular += u_lightColor[i].rgb * atten * pow(max(dot(n, normalize(l + v)), 0.0), power) * (power + 8.0) / 25.0;
         }
     }
+#endif
     vec3 ambient = u_ambient * (0.8 + 0.2 * n.y);
     return albedo * (diffuse + ambient) + specColor * specular;
 }
@@ -86,12 +89,14 @@ vec3 lightSurface(vec3 worldPos, vec3 n, vec3 albedo, vec3 specColor, float glos
 // The sun and the lamps by the surface normal alone, without highlights: the lower levels' shading.
 vec3 lightDiffuse(vec3 worldPos, vec3 n, vec3 albedo, float shadow) {
     vec3 diffuse = u_sunColor * max(dot(n, -u_sunDir), 0.0) * shadow;
-    for (int i = 0; i < u_lightCount; ++i) {
+#ifdef LAMPS
+    for (int i = 0; i < LAMPS; ++i) {
         vec3 l;
         float atten = lampAt(i, worldPos, l);
         if (atten < 0.0) continue;
         diffuse += u_lightColor[i].rgb * (max(dot(n, l), 0.0) * atten);
     }
+#endif
     return albedo * (diffuse + u_ambient * (0.8 + 0.2 * n.y));
 }
 
@@ -474,7 +479,11 @@ std::string Glsl::translate(std::string_view body, GlslDialect dialect, ShaderSt
             out += "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
     }
     std::istringstream words{std::string(defines)};
-    for (std::string w; words >> w;) out += "#define " + w + " 1\n";
+    for (std::string w; words >> w;) {
+        const size_t eq = w.find('=');
+        out += eq == std::string::npos ? "#define " + w + " 1\n"
+                                       : "#define " + w.substr(0, eq) + " " + w.substr(eq + 1) + "\n";
+    }
     // Drop a version line the body may carry; keep the line count so compiler messages still point
     // at the right lines.
     size_t start = body.find_first_not_of(" \t\r\n");

@@ -22,10 +22,11 @@ struct GlslProgramSource {
 class Glsl {
   public:
     // Replaces any #version line of `body` with the dialect's, then adds the defines (separated by
-    // spaces) as #define lines.
+    // spaces) as #define lines: `NAME` defines NAME as 1, `NAME=VALUE` as VALUE.
     static std::string translate(std::string_view body, GlslDialect dialect, ShaderStage stage,
                                  std::string_view defines = {});
-    // Every program variant the renderer builds.
+    // Every program variant the renderer builds at start. The surface and terrain programs also come
+    // with their lamp loop unrolled (`LAMPS=n`), built when a draw first needs n lamps.
     static const std::vector<GlslProgramSource>& programs();
     static const GlslProgramSource* find(std::string_view name, std::string_view defines = {});
 };
