@@ -41,6 +41,7 @@ double mapFrame(benchmark::State& state, int cars) {
     const double per = secondsPerIteration(state, start);
     state.counters["cars"] = traffic->activeCars;
     state.counters["near"] = traffic->nearCars;
+    state.counters["far_drawn"] = traffic->farDrawn;
     state.counters["fps"] = bench_support::rate(state);
     return per;
 }

@@ -6,6 +6,9 @@
 #include "TrafficFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/traffic/TrafficBarrier.h"
 #include "game/economy/DescontaColisao.h"
 
@@ -147,6 +150,41 @@ TEST_F(TrafficDrivingTest, WhereLanesRunIntoTheRoadsMiddleCarsNeitherTurnBackNor
     EXPECT_EQ(turnedBack, 0);
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(through, 15);  // all went through, one at a time
+}
+
+TEST_F(TrafficDrivingTest, FarCarsOutOfSightAreLeftOutOfTheFarMeshAndCloseOnesAreDrawnInFull) {
+    objects.push_back({{"name", "Eye"},
+                       {"tag", "MainCamera"},
+                       {"position", {0, 2, 0}},
+                       {"components", Json::array({{{"type", "Camera"}, {"farClipPlane", 1000}}})}});
+    objects[2]["components"][0]["carTemplates"] = {"traffic_hatch"};
+    load({{"lanes", Json::array({lane({0, 0, -400}, {0, 0, 400})})}});
+    traffic->nearRadius = 0;
+    traffic->setAutomatic(false);
+    auto* close = traffic->spawnAt(nodeAt({0, 0, 30}), 0, 0);
+    auto* ahead = traffic->spawnAt(nodeAt({0, 0, 200}), 0, 0);
+    auto* behind = traffic->spawnAt(nodeAt({0, 0, -200}), 0, 0);
+    ASSERT_TRUE(close && ahead && behind && close->farMesh);
+    frames(1);
+    auto drawnAlone = [](const engine::TrafficCar* c) {
+        return c->gameObject()->GetComponent<engine::MeshRenderer>()->enabled();
+    };
+    EXPECT_TRUE(drawnAlone(close));  // in full, with its glass and shadow
+    EXPECT_FALSE(drawnAlone(ahead) || drawnAlone(behind));
+    EXPECT_EQ(traffic->farDrawn, 1);  // the one ahead; the one behind is in no camera's sight
+    const auto* batch =
+        rt->findByPath("Traffic (far cars)")->GetComponent<engine::MeshFilter>()->sharedMesh();
+    EXPECT_EQ(batch->vertexCount(), ahead->farMesh->vertexCount());
+    // The far copy is the lighter one, in one submesh.
+    EXPECT_LT(ahead->farMesh->vertexCount(), ahead->nearMesh->vertexCount() / 2);
+    EXPECT_EQ(ahead->farMesh->subMeshCount(), 1);
+    // The camera goes up to the car ahead: it leaves the far mesh for its own renderer, and the one it
+    // left behind goes the other way.
+    rt->findByPath("Eye")->transform().setPosition({0, 2, 185});
+    frames(1);
+    EXPECT_TRUE(drawnAlone(ahead));
+    EXPECT_FALSE(drawnAlone(close));
+    EXPECT_EQ(traffic->farDrawn, 0);
 }
 
 TEST_F(TrafficDrivingTest, AFastCarKeepsItsGapBehindASlowerOne) {

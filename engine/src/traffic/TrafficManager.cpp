@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameCuller.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -556,8 +557,6 @@ void TrafficManager::setNear(TrafficCar& c, bool on) {
         if (c.body) c.body->setEnabled(false);
         if (c.box) c.box->setEnabled(false);
     }
-    // Far away the car is drawn with the others, in the far cars' mesh.
-    if (auto* r = c.gameObject()->GetComponent<MeshRenderer>()) r->setEnabled(on || !farBatch_);
 }
 
 void TrafficManager::steerBody(TrafficCar& c, float dt) {
@@ -697,11 +696,13 @@ TrafficCar* TrafficManager::spawnAt(int32_t node, float along, float speed, std:
         if (!mesh)
             mesh = paint < 0 ? m->mesh : TrafficModels::painted(*m, paintColors[static_cast<size_t>(paint)]);
         auto& far = farPaints_[segKey(c->model, paint)];
-        if (!far) far = TrafficModels::far(*m, *mesh);
+        if (!far)
+            far = TrafficModels::far(*m, paint < 0 ? nullptr : &paintColors[static_cast<size_t>(paint)]);
         c->nearMesh = mesh;
         c->farMesh = far;
         TrafficModels::dress(*o, *m, mesh);
-        o->GetComponent<MeshRenderer>()->setEnabled(!farBatch_);
+        c->drawnAlone = !farBatch_;
+        o->GetComponent<MeshRenderer>()->setEnabled(c->drawnAlone);
     }
     const Vector3 size = m ? m->size : Vector3{1.8f, 1.5f, 4.2f};
     const Vector3 mid = m ? m->center : Vector3{0, 0.9f, 0};
@@ -790,11 +791,35 @@ void TrafficManager::onFrame() {
 
 void TrafficManager::drawFarCars() {
     if (!farBatch_) return;
+    // What the cameras that draw the cars' layer can see (the view, the mirrors): the far cars out of
+    // all of them are left out of the mesh.
+    std::vector<Frustum> views;
+    const uint32_t layerBit = 1u << static_cast<uint32_t>(farBatch_->layer());
+    for (Camera* cam : Camera::allCameras()) {
+        if (!(static_cast<uint32_t>(cam->cullingMask) & layerBit)) continue;
+        const CameraView v = cam->view();
+        views.push_back(Frustum::fromMatrix(v.projectionMatrix(cam->aspect()) * v.viewMatrix()));
+    }
+    const Camera* main = Camera::main();
+    const Vector3 eye = main ? main->transform().position() : centerPosition();
     farVertices_.clear(), farNormals_.clear(), farColors_.clear(), farIndices_.clear();
-    for (const TrafficCar* c : cars_) {
-        if (c->nearPlayer || c->crashed || !c->farMesh) continue;
+    farDrawn = 0;
+    for (TrafficCar* c : cars_) {
+        // Close to the camera a car is drawn on its own, in full: glass, every part and its shadow.
+        const bool alone =
+            !c->farMesh || c->crashed || (c->transform().position() - eye).magnitude() < detailDistance;
+        if (alone != c->drawnAlone) {
+            c->drawnAlone = alone;
+            if (auto* r = c->gameObject()->GetComponent<MeshRenderer>()) r->setEnabled(alone);
+        }
+        if (alone) continue;
         const Mesh& m = *c->farMesh;
         const Matrix4x4 world = c->transform().localToWorldMatrix();
+        const Bounds box = m.bounds().transformed(world);
+        bool seen = false;
+        for (const Frustum& f : views) seen = seen || f.intersects(box);
+        if (!seen) continue;
+        ++farDrawn;
         const auto base = static_cast<uint32_t>(farVertices_.size());
         for (const Vector3& v : m.vertices()) farVertices_.push_back(world.MultiplyPoint3x4(v));
         for (const Vector3& n : m.normals()) farNormals_.push_back(world.MultiplyVector(n));

@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshMerge.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ bool TrafficModels::build(Runtime& rt, const std::string& templateName, TrafficM
         return false;
     }
     root->SetActive(false);
-    const Matrix4x4 toRoot = root->transform().worldToLocalMatrix();
+    const Matrix4x4 rootFrom = root->transform().worldToLocalMatrix();
     out = {};
     out.name = templateName;
     auto opaque = std::make_shared<Material>("Standard (Vertex Color)");
@@ -36,6 +37,13 @@ bool TrafficModels::build(Runtime& rt, const std::string& templateName, TrafficM
     std::shared_ptr<Material> glass;
     std::vector<std::shared_ptr<Mesh>> coloured;  // each part's mesh in its colour, alive while merging
     std::vector<MeshPart> parts;
+    struct Part {
+        Matrix4x4 toRoot;
+        Color color;
+        Bounds box;  // in the root's space
+        bool clear, round;
+    };
+    std::vector<Part> info;
     bool havePaint = false;
     Color paint;
     int vertices = 0;
@@ -59,7 +67,10 @@ bool TrafficModels::build(Runtime& rt, const std::string& templateName, TrafficM
                 for (int i = 0; i < part->vertexCount(); ++i) out.paintVertices.push_back(vertices + i);
         }
         vertices += part->vertexCount();
-        parts.push_back({part.get(), toRoot * f->transform().localToWorldMatrix(), -1, clear ? 1 : 0});
+        const Matrix4x4 toRoot = rootFrom * f->transform().localToWorldMatrix();
+        parts.push_back({part.get(), toRoot, -1, clear ? 1 : 0});
+        info.push_back(
+            {toRoot, mat.color, mesh->bounds().transformed(toRoot), clear, mesh->name == "Cylinder"});
         coloured.push_back(std::move(part));
     }
     rt.Destroy(root);
@@ -78,6 +89,49 @@ bool TrafficModels::build(Runtime& rt, const std::string& templateName, TrafficM
     const Bounds& b = out.mesh->bounds();
     out.size = b.size();
     out.center = b.center;
+
+    // The far copy: one submesh, the glass in its far colour, round parts of few sides, and none of the
+    // parts that hardly show outside a bigger one (a rim in its tyre, a roof panel on its cabin).
+    auto hidden = [&](size_t i) {
+        const Part& p = info[i];
+        if (p.clear) return false;
+        for (size_t j = 0; j < info.size(); ++j) {
+            const Part& q = info[j];
+            if (j == i || q.clear || !(p.round || sameColor(p.color, q.color))) continue;
+            const Vector3 lo = q.box.min() - Vector3::one() * 0.05f,
+                          hi = q.box.max() + Vector3::one() * 0.05f;
+            const Vector3 plo = p.box.min(), phi = p.box.max();
+            const bool inside = plo.x >= lo.x && plo.y >= lo.y && plo.z >= lo.z && phi.x <= hi.x &&
+                                phi.y <= hi.y && phi.z <= hi.z;
+            const float pv = p.box.extents.x * p.box.extents.y * p.box.extents.z;
+            const float qv = q.box.extents.x * q.box.extents.y * q.box.extents.z;
+            if (inside && (qv > pv || (qv == pv && j < i))) return true;
+        }
+        return false;
+    };
+    static const Mesh coarseCylinder = Primitives::cylinder(8);
+    std::vector<MeshPart> farParts;
+    vertices = 0;
+    for (size_t i = 0; i < info.size(); ++i) {
+        if (hidden(i)) continue;
+        const Part& p = info[i];
+        std::shared_ptr<Mesh> part = p.round ? std::make_shared<Mesh>(coarseCylinder) : coloured[i];
+        if (p.round || p.clear) {
+            const Color c = p.clear ? out.glassLook : p.color;
+            part->setColors(std::vector<Color>(static_cast<size_t>(part->vertexCount()), c));
+        }
+        if (!p.clear && havePaint && sameColor(p.color, paint))
+            for (int v = 0; v < part->vertexCount(); ++v) out.farPaintVertices.push_back(vertices + v);
+        vertices += part->vertexCount();
+        farParts.push_back({part.get(), p.toRoot, -1, 0});
+        coloured.push_back(std::move(part));
+    }
+    out.farMesh = std::make_shared<Mesh>();
+    out.farMesh->name = templateName + " (far)";
+    if (RenderResult res = mergeMeshes(farParts, *out.farMesh); !res) {
+        error = "template \"" + templateName + "\": " + res.message;
+        return false;
+    }
     return true;
 }
 
@@ -89,18 +143,12 @@ std::shared_ptr<Mesh> TrafficModels::painted(const TrafficModel& m, const Color&
     return mesh;
 }
 
-std::shared_ptr<Mesh> TrafficModels::far(const TrafficModel& m, const Mesh& painted) {
-    auto mesh = std::make_shared<Mesh>(painted);
-    mesh->name = painted.name + " (far)";
-    if (mesh->subMeshCount() < 2) return mesh;
+std::shared_ptr<Mesh> TrafficModels::far(const TrafficModel& m, const Color* paint) {
+    if (!paint) return m.farMesh;
+    auto mesh = std::make_shared<Mesh>(*m.farMesh);
     std::vector<Color> colors = mesh->colors();
-    std::vector<uint32_t> all = mesh->triangles(0);
-    const std::vector<uint32_t>& glass = mesh->triangles(1);
-    for (uint32_t v : glass) colors[v] = m.glassLook;
-    all.insert(all.end(), glass.begin(), glass.end());
+    for (int v : m.farPaintVertices) colors[static_cast<size_t>(v)] = {paint->r, paint->g, paint->b, 1};
     mesh->setColors(colors);
-    mesh->setSubMeshCount(1);
-    mesh->setTriangles(all, 0);
     return mesh;
 }
 

@@ -51,6 +51,7 @@ class TrafficCar : public Component {
     Rigidbody* body = nullptr;
     BoxCollider* box = nullptr;
     std::shared_ptr<Mesh> nearMesh, farMesh;  // how it is drawn near the player and far from it
+    bool drawnAlone = true;                   // by its own renderer, not in the far cars' mesh
 };
 RV_DESCRIBE(TrafficCar) {
     RV_BASE(Component);

@@ -4,11 +4,12 @@
 // first), stops at closed barriers (`TrafficBarrier`) and for bodies in its lane (the player's vehicles),
 // and goes round a body that has stood in its lane for a while once the other lane is clear.
 //
-// Cars far from the player are moved along their lane and drawn there, with no physics at all, all of
-// them together as one mesh rebuilt every frame (one draw, where a draw per car would cost the most);
-// near the player they are physics bodies drawn one by one. Everything is stepped in the physics step, in the
-// order the cars were made, from one random sequence seeded from the runtime's: the same seed gives the same
-// traffic. Cars are objects named TrafficCar1, TrafficCar2, … with the tag `carTag`.
+// Cars far from the player are moved along their lane, with no physics at all; near the player
+// they are physics bodies. Cars close to the camera are drawn one by one, in full and with their
+// shadow; the others, those that some camera can see, together as one mesh of their lighter copies
+// rebuilt every frame (one draw, where a draw per car would cost the most). Everything is stepped in the
+// physics step, in the order the cars were made, from one random sequence seeded from the runtime's: the same
+// seed gives the same traffic. Cars are objects named TrafficCar1, TrafficCar2, … with the tag `carTag`.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,7 @@ class TrafficManager : public Component {
     float minSpawnDistance = 140.0f;  // m: and not nearer than this (after the first fill)
     float removeRadius = 480.0f;      // m: and taken away beyond this, out of sight
     float nearRadius = 110.0f;        // m: physics bodies within this
+    float detailDistance = 60.0f;     // m from the camera: nearer cars are drawn in full, with their shadow
     std::vector<std::string> obstacleTags{"Player", "Carreta"};
     std::vector<GameObject*> obstacles;  // more bodies traffic reacts to, whatever their tag
     std::string carTag = "TrafficCar";
@@ -57,6 +59,7 @@ class TrafficManager : public Component {
     int carsKnockedOff = 0;  // cars pushed off their lane
     int activeCars = 0;
     int nearCars = 0;
+    int farDrawn = 0;  // far cars in sight this frame, drawn in the far cars' mesh
 
     void onStart() override;
     void onPhysicsStep() override;
@@ -161,6 +164,7 @@ RV_DESCRIBE(TrafficManager) {
     RV_FIELD(minSpawnDistance);
     RV_FIELD(removeRadius);
     RV_FIELD(nearRadius);
+    RV_FIELD(detailDistance);
     RV_FIELD(obstacleTags);
     RV_FIELD(obstacles);
     RV_FIELD(carTag);
@@ -171,6 +175,7 @@ RV_DESCRIBE(TrafficManager) {
     RV_FIELD(carsKnockedOff);
     RV_FIELD(activeCars);
     RV_FIELD(nearCars);
+    RV_FIELD(farDrawn);
 }
 
 }  // namespace engine
