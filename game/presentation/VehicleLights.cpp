@@ -219,12 +219,25 @@ void VehicleLights::LightsManager() {
     RodoVehicleController& v = *vehicle_;
     VehicleLightsClass& L = v._lights;
     const bool isDriven = driven(v);
+    // The same objects every frame: their look-ups are kept while nothing comes or goes.
+    RecordLookups<Light>& look = lookups_;
+    look.begin();
+    const auto lightIn = [&look](GameObject* o) { return look.component(o); };
+    const auto setShown = [&look](GameObject* o, bool on) {
+        if (GameObject* a = look.alive(o); a && a->activeSelf() != on) a->SetActive(on);
+    };
+    const auto setShownAll = [&setShown](const std::vector<GameObject*>& list, bool on) {
+        for (GameObject* o : list) setShown(o, on);
+    };
+    const auto setEnabledAll = [&lightIn](const std::vector<GameObject*>& list, bool on) {
+        for (GameObject* o : list) enable(lightIn(o), on);
+    };
 
     // 1. Main lights, only while someone drives: a parked vehicle keeps its last beam.
     MainLightClass& M = L.mainLights;
     if (isDriven && !(v.lowLightOn && v.highLightOn)) {
         for (size_t i = 0; i < M.lights.size(); ++i) {
-            Light* l = lightOf(M.lights[i]);
+            Light* l = lightIn(M.lights[i]);
             if (!l) continue;
             const float range = i < v.headlightsRange.size() ? v.headlightsRange[i] : 40.0f;
             if (v.lowLightOn) {
@@ -239,17 +252,17 @@ void VehicleLights::LightsManager() {
                 enable(l, false);
             }
         }
-        show(M.meshesLightOn_low, v.lowLightOn);
-        show(M.meshesLightOn_high, v.highLightOn);
-        show(M.meshesLightOff, !v.lowLightOn && !v.highLightOn);
+        setShown(M.meshesLightOn_low, v.lowLightOn);
+        setShown(M.meshesLightOn_high, v.highLightOn);
+        setShown(M.meshesLightOff, !v.lowLightOn && !v.highLightOn);
     }
 
     // 2. Headlights.
     HeadlightsClass& H = L.headlights;
     if (isDriven) {
-        enableAll(H.lights, v.headlightsOn);
-        show(H.meshesLightOn, v.headlightsOn);
-        show(H.meshesLightOff, !v.headlightsOn);
+        setEnabledAll(H.lights, v.headlightsOn);
+        setShown(H.meshesLightOn, v.headlightsOn);
+        setShown(H.meshesLightOff, !v.headlightsOn);
     }
 
     // 3. Brake input.
@@ -259,9 +272,9 @@ void VehicleLights::LightsManager() {
     // 4. Reverse lights.
     const bool reversing = isDriven && v.currentGear == -1;
     ReverseGearLightClass& R = L.reverseGearLights;
-    enableAll(R.lights, reversing);
-    showAll(R.meshesLightOn, reversing);
-    showAll(R.meshesLightOff, !reversing);
+    setEnabledAll(R.lights, reversing);
+    setShownAll(R.meshesLightOn, reversing);
+    setShownAll(R.meshesLightOff, !reversing);
 
     // 5. Brake and tail lights: the pedal that brakes depends on the direction the gearbox drives.
     const float clamped = (v.automaticGears && v.currentGear < 1) ? engine::Mathf::Clamp(b, 0.0f, 1.0f)
@@ -269,10 +282,10 @@ void VehicleLights::LightsManager() {
     v.brakeLightIntensityParameter = v.brakeLightsIntensity + std::fabs(clamped);
     BrakeLightClass& B = L.brakeLights;
     for (GameObject* o : B.lights)
-        if (Light* l = lightOf(o)) l->intensity = v.brakeLightIntensityParameter;
+        if (Light* l = lightIn(o)) l->intensity = v.brakeLightIntensityParameter;
     const bool brakeLit = v.brakeLightIntensityParameter > 0;
-    showAll(B.meshesLightOn, brakeLit);
-    showAll(B.meshesLightOff, !brakeLit);
+    setShownAll(B.meshesLightOn, brakeLit);
+    setShownAll(B.meshesLightOff, !brakeLit);
 
     // 6. Turn signals.
     FlashingLightClass& F = L.flashingLights;
@@ -280,17 +293,17 @@ void VehicleLights::LightsManager() {
     const auto side = [&](FlashingLightTypeClass& s, bool on) {
         if (on) {
             for (GameObject* o : s.light)
-                if (Light* l = lightOf(o)) {
+                if (Light* l = lightIn(o)) {
                     enable(l, true);
                     l->intensity = v.intensityFlashingL;
                 }
             const bool lit = v.intensityFlashingL >= 0.4f;
-            showAll(s.meshesLightOn, lit);
-            showAll(s.meshesLightOff, !lit);
+            setShownAll(s.meshesLightOn, lit);
+            setShownAll(s.meshesLightOff, !lit);
         } else {
-            enableAll(s.light, false);
-            showAll(s.meshesLightOn, false);
-            showAll(s.meshesLightOff, true);
+            setEnabledAll(s.light, false);
+            setShownAll(s.meshesLightOn, false);
+            setShownAll(s.meshesLightOff, true);
         }
     };
     side(F.rightFlashingLight, v.rightBlinkersOn);
@@ -302,12 +315,12 @@ void VehicleLights::LightsManager() {
                             ? 1.0f
                             : TriangleWave(engine::Time::time(), X.speed, X.intensity);
     for (GameObject* o : X.lights)
-        if (Light* l = lightOf(o)) {
+        if (Light* l = lightIn(o)) {
             enable(l, v.extraLightsOn);
             if (v.extraLightsOn) l->intensity = v.intensitySirenL;
         }
-    show(X.meshesLightOn, v.extraLightsOn);
-    show(X.meshesLightOff, !v.extraLightsOn);
+    setShown(X.meshesLightOn, v.extraLightsOn);
+    setShown(X.meshesLightOff, !v.extraLightsOn);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderFrame.h"
+#include "game/presentation/RecordLookups.h"
 #include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/RodoVehicleController.h"
 
@@ -50,6 +51,8 @@ class VehicleLights : public VehiclePresentationPart {
 
   private:
     bool aiInControl() const;
+
+    RecordLookups<engine::Light> lookups_;  // the frame's light and lamp objects
 };
 
 RV_DESCRIBE(VehicleLights) {

@@ -1,6 +1,7 @@
 #include "game/presentation/VehicleParticles.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/WheelCollider.h"
@@ -88,11 +89,14 @@ void VehicleParticles::DisableParticles() {
 void VehicleParticles::ParticlesEmitter() {
     if (!vehicle_) return;
     RodoVehicleController& v = *vehicle_;
+    // The same objects every frame: their look-ups are kept while nothing comes or goes.
+    lookups_.begin();
+    const auto systemIn = [this](GameObject* o) { return lookups_.component(o); };
     if (v.enableParticlesOnStart) {
         if (v.enableDamageOnStart) {
             const float h = v._damage.damageSupported > 0 ? v.vehicleLife / v._damage.damageSupported : 1.0f;
             for (GameObject* o : v._particles.damageSmoke) {
-                ParticleSystem* p = systemOf(o);
+                ParticleSystem* p = systemIn(o);
                 if (!p) continue;
                 if (h < 0.5f) {
                     if (!p->isPlaying()) p->Play(true);
@@ -103,7 +107,7 @@ void VehicleParticles::ParticlesEmitter() {
             }
         }
         for (ExhaustSmokeClass& e : v._particles.exhaustSmoke) {
-            ParticleSystem* p = systemOf(e.smoke);
+            ParticleSystem* p = systemIn(e.smoke);
             if (!p) continue;
             if (v.theEngineIsRunning && v.KMh < e.criticalVelocity) {
                 p->emission.enabled = true;
@@ -116,19 +120,33 @@ void VehicleParticles::ParticlesEmitter() {
 
     if (!v.wheelDustParticle || v._groundParticles.empty()) return;
     engine::WheelHit hit;
+    size_t slots = 0;
     for (DustParticleClass& kind : v._groundParticles) {
         const size_t n = std::min(kind.wheelDustList.size(), v.wheelColliderList.size());
         for (size_t j = 0; j < n; ++j) {
-            ParticleSystem* p = systemOf(kind.wheelDustList[j]);
+            const size_t slot = slots++;
+            ParticleSystem* p = systemIn(kind.wheelDustList[j]);
             engine::WheelCollider* wc = v.wheelColliderList[j];
             if (!p || !wc) continue;
             const bool contact = wc->GetGroundHit(hit);
-            if (contact && wc->isGrounded()) p->transform().setPosition(hit.point);
+            if (contact && wc->isGrounded()) placeDust(slot, p->transform(), hit.point);
             p->emission.enabled =
                 contact && v.KMh > kind.criticalVelocity &&
                 SurfaceMatches(v, hit, kind.groundTag, kind.physicMaterial, kind.terrainTextureIndices);
         }
     }
+}
+
+void VehicleParticles::placeDust(size_t index, engine::Transform& dust, const engine::Vector3& point) {
+    if (index >= dustPlaces_.size()) dustPlaces_.resize(index + 1);
+    DustPlace& last = dustPlaces_[index];
+    // A wheel standing still: the same point on an unchanged object would leave it where it is (moving
+    // it takes its parent's inverse, worked out again whenever the wheel moves).
+    if (last.dust == &dust && last.stamp == dust.worldStamp() &&
+        std::memcmp(&last.point, &point, sizeof point) == 0)
+        return;
+    dust.setPosition(point);
+    last = {&dust, dust.worldStamp(), point};
 }
 
 }  // namespace game

@@ -5,9 +5,17 @@
 // has them driven once per frame.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "game/presentation/RecordLookups.h"
 #include "game/presentation/VehiclePresentationPart.h"
 #include "game/vehicle/RodoVehicleController.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace game {
 
@@ -24,6 +32,15 @@ class VehicleParticles : public VehiclePresentationPart {
     void particles(RodoVehicleController& v) override;
 
   private:
+    void placeDust(size_t index, engine::Transform& dust, const engine::Vector3& point);
+    // Where a wheel's dust was last put, and the dust object's world stamp right after.
+    struct DustPlace {
+        const engine::Transform* dust = nullptr;
+        uint64_t stamp = 0;
+        engine::Vector3 point;
+    };
+    RecordLookups<engine::ParticleSystem> lookups_;  // the frame's smoke and dust objects
+    std::vector<DustPlace> dustPlaces_;
 };
 
 RV_DESCRIBE(VehicleParticles) {

@@ -1,6 +1,7 @@
 #include "game/ui/A_MenuController.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "engine/core/Runtime.h"
@@ -46,7 +47,16 @@ void A_MenuController::onStart() {
 }
 
 void A_MenuController::onFrame() {
-    if (engine::Text* money = textOf(Dinheiro)) money->text = formatMoney(DataGame::Result);
+    if (engine::Text* money = textOf(Dinheiro)) {
+        // Bit for bit: -0 may read differently from 0.
+        const float reais = DataGame::Result;
+        if (!moneyKnown_ || std::memcmp(&reais, &moneyShown_, sizeof reais) != 0) {
+            moneyKnown_ = true;
+            moneyShown_ = reais;
+            moneyText_ = formatMoney(reais);
+        }
+        if (money->text != moneyText_) money->text = moneyText_;
+    }
 
     fpsTime_ += engine::Time::unscaledDeltaTime();
     ++fpsFrames_;
@@ -55,8 +65,14 @@ void A_MenuController::onFrame() {
         fpsTime_ = 0.0f;
         fpsFrames_ = 0;
     }
-    if (engine::Text* fps = textOf(FPS); fps && shownFps_ > 0.0f)
-        fps->text = "FPS: " + std::to_string(std::lround(shownFps_));
+    if (engine::Text* fps = textOf(FPS); fps && shownFps_ > 0.0f) {
+        const long shown = std::lround(shownFps_);
+        if (shown != fpsShown_) {
+            fpsShown_ = shown;
+            fpsText_ = "FPS: " + std::to_string(shown);
+        }
+        if (fps->text != fpsText_) fps->text = fpsText_;
+    }
 }
 
 void A_MenuController::DesativarGPS() {

@@ -92,6 +92,12 @@ class A_MenuController : public engine::Component {
     float fpsTime_ = 0.0f;
     int fpsFrames_ = 0;
     float shownFps_ = 0.0f;
+    // The readouts as last written: worked out again only when their value changed.
+    bool moneyKnown_ = false;
+    float moneyShown_ = 0.0f;
+    std::string moneyText_;
+    long fpsShown_ = -1;
+    std::string fpsText_;
 };
 RV_DESCRIBE(A_MenuController) {
     RV_BASE(engine::Component);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "effects_Fixture.h"
 #include "engine/physics/Collision.h"
@@ -200,6 +201,28 @@ TEST_F(DamageTest, DustFliesFromEachWheelOnItsSurfaceAboveItsSpeed) {
     dusty->GetComponent<game::VehicleParticles>()->ParticlesEmitter();
     for (engine::GameObject* e : kind.wheelDustList)
         EXPECT_TRUE(e->GetComponent<engine::ParticleSystem>()->emission.enabled);
+
+    // Each dust sits where its wheel touches, and is put back there whatever moved it (between steps the
+    // contact holds still, as on a parked vehicle).
+    engine::WheelHit hit;
+    ASSERT_TRUE(dusty->wheelColliderList[0]->GetGroundHit(hit));
+    engine::Transform& dust = kind.wheelDustList[0]->transform();
+    EXPECT_LT(engine::Vector3::Distance(dust.position(), hit.point), 1e-4f);
+    struct Move {
+        const char* what;
+        std::function<void()> move;
+    };
+    for (const Move& m : {Move{"the dust itself",
+                               [&] {
+                                   dust.setLocalPosition({0, 2, 0});
+                               }},
+                          Move{"the vehicle's object", [&] {
+                                   dusty->transform().setPosition({20, 1.5f, 1});
+                               }}}) {
+        m.move();
+        dusty->GetComponent<game::VehicleParticles>()->ParticlesEmitter();
+        EXPECT_LT(engine::Vector3::Distance(dust.position(), hit.point), 1e-4f) << m.what;
+    }
 }
 
 }  // namespace

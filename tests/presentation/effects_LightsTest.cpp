@@ -209,6 +209,34 @@ TEST_F(LightsTest, BrakeLampsFollowThePedalThatBrakesInTheGearboxDirection) {
     EXPECT_FLOAT_EQ(car->brakeLightIntensityParameter, 0.5f);
 }
 
+// The lamp and light objects are looked up once and then kept from frame to frame: whatever comes or
+// goes among them must be seen the next frame.
+TEST_F(LightsTest, LampsFollowTheirObjectsAsTheyComeAndGo) {
+    car->brakeLightsIntensity = 0.7f;  // the tail-light glow of a parked vehicle with its lights on
+    rt.frame(kDt);
+    EXPECT_FLOAT_EQ(light(l.brakeSrc).intensity, 0.7f);
+
+    rt.Destroy(&light(l.brakeSrc));
+    rt.frame(kDt);
+    EXPECT_EQ(l.brakeSrc->GetComponent<engine::Light>(), nullptr);
+    l.brakeSrc->AddComponent<engine::Light>();  // a new light on the same object
+    rt.frame(kDt);
+    EXPECT_FLOAT_EQ(light(l.brakeSrc).intensity, 0.7f);
+
+    engine::GameObject* other = source(car->gameObject(), "Brake2");
+    car->_lights.brakeLights.lights = {other};  // the record names another object
+    rt.frame(kDt);
+    EXPECT_FLOAT_EQ(light(other).intensity, 0.7f);
+
+    l.brakeOn->SetActive(false);  // switched off by someone else: lit again on the next frame
+    rt.frame(kDt);
+    EXPECT_TRUE(l.brakeOn->activeSelf());
+    rt.Destroy(l.brakeOn);
+    rt.Destroy(other);
+    frames(0.1f);  // gone: left alone, the rest as before
+    EXPECT_FALSE(l.brakeOff->activeSelf());
+}
+
 TEST_F(LightsTest, AutomaticDriverCommandsNeedItInControl) {
     VehicleLights& driver = lights(*car);
     driver.AIMainLights();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputTypes.h"
+#include "engine/input/Text.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderGlobals.h"
 #include "engine/render/RenderTypes.h"
+#include "game/economy/DataGame.h"
 #include "game/ui/A_MenuController.h"
 
 namespace {
@@ -50,6 +53,34 @@ TEST(QualityPresets, EachPresetSetsItsLevelAndTheSceneEffectsThatGoWithIt) {
         EXPECT_EQ(rt.findByPath("Roda")->activeSelf(), c.water) << c.level;
     }
     engine::RenderGlobals::reset();
+}
+
+// The balance readout is written again only when the balance changes, but always shows it.
+TEST(MoneyReadout, ShowsTheBalanceEveryFrameWhateverElseWroteThere) {
+    engine::Runtime rt{engine::Runtime::Options{}};
+    rt.log().echo = false;
+    engine::registerInputTypes(rt.types());
+    const float saved = game::DataGame::Result;
+    auto* m = rt.CreateGameObject("HUD")->AddComponent<game::A_MenuController>();
+    engine::GameObject* readout = rt.CreateGameObject("Dinheiro");
+    auto* text = readout->AddComponent<engine::Text>();
+    m->Dinheiro = readout;
+    struct Case {
+        float balance;
+        const char* overwritten;  // what something else wrote there before the frame
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1234, "", "R$ 1.234"}, {1234, "", "R$ 1.234"}, {1234, "x", "R$ 1.234"},       {-80, "", "-R$ 80"},
+        {0.0f, "", "R$ 0"},     {-0.0f, "", "R$ 0"},    {1500000, "", "R$ 1.500.000"},
+    };
+    for (const Case& c : cases) {
+        game::DataGame::Result = c.balance;
+        if (*c.overwritten) text->text = c.overwritten;
+        rt.frame(1.0f / 60);
+        EXPECT_EQ(text->text, c.shown) << c.balance;
+    }
+    game::DataGame::Result = saved;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveVersion.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    bumpLiveVersion();
     runtime_.componentAdded(this, raw);
     return raw;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <filesystem>
 #include <fstream>
@@ -8,9 +9,23 @@
 
 #include "Internal.h"
 #include "engine/core/Address.h"
+#include "engine/core/LiveVersion.h"
 #include "engine/store/PrefStore.h"
 
 namespace engine {
+
+namespace {
+// Objects may be built on a loading thread while the game runs.
+std::atomic<uint64_t> liveVersion_{1};
+}  // namespace
+
+uint64_t liveVersion() {
+    return liveVersion_.load(std::memory_order_relaxed);
+}
+
+void bumpLiveVersion() {
+    liveVersion_.fetch_add(1, std::memory_order_relaxed);
+}
 
 namespace {
 Runtime* g_current = nullptr;
@@ -138,6 +153,7 @@ GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
     GameObject* o = owned.get();
     objects_.emplace(o->id(), std::move(owned));
     livePtrs_.insert(o);
+    bumpLiveVersion();
     o->inScene_ = true;
     registerRoot(o);
     if (parent)
@@ -152,6 +168,7 @@ GameObject* Runtime::createDetached(std::string name) {
     GameObject* o = owned.get();
     objects_.emplace(o->id(), std::move(owned));
     livePtrs_.insert(o);
+    bumpLiveVersion();
     return o;
 }
 
@@ -310,6 +327,7 @@ void Runtime::flushStarts() {
 
 void Runtime::destroyNow(GameObject* o) {
     if (o->destroyed_) return;
+    bumpLiveVersion();
     // Switch the tree off first so every enabled component sees its disable, then destroy bottom-up.
     if (o->inScene_ && o->activeInHierarchy_) {
         bool wasActive = o->activeSelf_;
@@ -341,6 +359,7 @@ void Runtime::destroyNow(GameObject* o) {
 
 void Runtime::destroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    bumpLiveVersion();
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->onDisable();
