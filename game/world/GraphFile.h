@@ -4,11 +4,11 @@
 // defaults to 0 and "origin" to -1. Every fault is reported with the index of the point it is in.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "game/world/Point.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <nlohmann/json.hpp>
 
 #include "../support/TinyDisk.h"
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 
 namespace e2e {
 

@@ -9,9 +9,9 @@
 
 #include <chrono>
 #include <future>
-#include <nlohmann/json.hpp>
 
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 #include "engine/store/PrefStore.h"
 
 namespace {

@@ -2,9 +2,8 @@
 // switches guidance on 2 s into the run, and a bad graph file is reported without stopping the game.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 
 namespace {
 

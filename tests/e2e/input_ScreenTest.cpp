@@ -1,9 +1,8 @@
 // A screen declared in a scene file, driven by a scripted input file through the headless runner.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
-#include <nlohmann/json.hpp>
 
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 // the fine is in the store the run wrote — "Multas" 1, the balance 2000 down.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 #include "engine/store/PrefStore.h"
 
 namespace {

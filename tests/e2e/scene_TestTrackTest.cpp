@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "RunnerSupport.h"
+#include "engine/core/Json.h"
 
 namespace {
 

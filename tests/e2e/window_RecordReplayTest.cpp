@@ -5,12 +5,12 @@
 
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "RunnerSupport.h"
 #include "app/Windowed.h"
 #include "engine/core/Address.h"
+#include "engine/core/Json.h"
 #include "engine/gl/GlContext.h"
 #include "support/KeepGlDriverLoaded.h"
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "TrafficFixture.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Terrain.h"
 #include "engine/traffic/TrafficCar.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "FleetMeshes.h"
+#include "engine/core/Json.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshFilter.h"

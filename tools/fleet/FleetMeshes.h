@@ -10,9 +10,9 @@
 // dresses the whole body. The other submeshes keep the primitives' own coordinates.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "engine/render/Mesh.h"
 
 namespace fleetgen {

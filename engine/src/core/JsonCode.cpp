@@ -1,5 +1,16 @@
-// The one copy of the JSON value and its writer that the core's header leaves to this library.
-#include <nlohmann/json.hpp>
+// The one copy of the JSON value, its reader and its writer that engine/core/Json.h leaves to this library.
+#include "engine/core/Json.h"
 
 template class nlohmann::basic_json<>;
 template class nlohmann::detail::serializer<nlohmann::json>;
+template class nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+template class nlohmann::detail::json_sax_dom_callback_parser<nlohmann::json>;
+template class nlohmann::detail::lexer<nlohmann::json, nlohmann::detail::input_stream_adapter>;
+template class nlohmann::detail::parser<nlohmann::json, nlohmann::detail::input_stream_adapter>;
+template class nlohmann::detail::lexer<nlohmann::json, nlohmann::detail::iterator_input_adapter<const char*>>;
+template class nlohmann::detail::parser<nlohmann::json,
+                                        nlohmann::detail::iterator_input_adapter<const char*>>;
+template class nlohmann::detail::lexer<nlohmann::json,
+                                       nlohmann::detail::iterator_input_adapter<std::string::const_iterator>>;
+template class nlohmann::detail::parser<
+    nlohmann::json, nlohmann::detail::iterator_input_adapter<std::string::const_iterator>>;

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -26,12 +25,8 @@
 #include <vector>
 
 #include "engine/core/Curve.h"
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
-
-// The JSON value and its writer are compiled once, in the core library, not again in every file that
-// reads or writes scene data (they were a quarter to a third of such a file's object code).
-extern template class nlohmann::basic_json<>;
-extern template class nlohmann::detail::serializer<nlohmann::json>;
 
 namespace engine {
 
