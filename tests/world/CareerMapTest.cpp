@@ -16,6 +16,7 @@
 #include "WorldDesc.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFile.h"
 #include "game/registry/Registry.h"
 #include "game/world/GraphFile.h"
 #include "game/world/RoadGraph.h"
@@ -293,6 +294,33 @@ TEST_F(CareerMap, TheGeneratorWritesTheSameBytesTwiceAndRewritesNothing) {
                 << name << " rewritten";
         }
     }
+}
+
+TEST_F(CareerMap, TheTownIsDrawnInBlocksSoTheCameraCanLeaveOutThoseBehindIt) {
+    const Placed* town = find("VilaEsperanca");
+    ASSERT_NE(town, nullptr);
+    int blocks = 0;
+    for (const json& c : town->object->value("children", json::array())) {
+        if (!c.value("name", "").starts_with("Modelo")) continue;
+        ++blocks;
+        std::string file;
+        for (const json& comp : c["components"])
+            if (comp.value("type", "") == "MeshFilter") file = comp.value("meshFile", "");
+        std::string error;
+        auto mesh = engine::MeshFile::read(dir->file("a/" + file), error);
+        ASSERT_NE(mesh, nullptr) << file << ": " << error;
+        // A block and the houses standing over its edges.
+        EXPECT_LT(mesh->bounds().extents.x, 100.0f) << file;
+        EXPECT_LT(mesh->bounds().extents.z, 100.0f) << file;
+    }
+    EXPECT_GE(blocks, 12);
+    // A yard is small enough to stay whole.
+    const Placed* yard = find("PatioCargoTransportes");
+    ASSERT_NE(yard, nullptr);
+    int yardModels = 0;
+    for (const json& c : yard->object->value("children", json::array()))
+        yardModels += c.value("name", "").starts_with("Modelo");
+    EXPECT_EQ(yardModels, 1);
 }
 
 // A damaged description is refused with the entry it names, and nothing is written.

@@ -1,6 +1,11 @@
 #include "Geometry.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
 
 namespace worldgen {
 
@@ -123,6 +128,42 @@ engine::Mesh MeshBuilder::toMesh() const {
     if (pos.size() <= engine::Mesh::kMaxUInt16Vertices) m.setIndexFormat(engine::IndexFormat::UInt16);
     m.recalculateBounds();
     return m;
+}
+
+std::vector<MeshBuilder> MeshBuilder::splitIntoTiles(float tile) const {
+    std::map<std::pair<int, int>, MeshBuilder> tiles;
+    std::map<std::pair<int, int>, std::vector<uint32_t>> remap;
+    for (size_t m = 0; m < lists.size(); ++m) {
+        const std::vector<uint32_t>& list = lists[m];
+        for (size_t i = 0; i + 2 < list.size(); i += 3) {
+            const Vector3 c = (pos[list[i]] + pos[list[i + 1]] + pos[list[i + 2]]) * (1.0f / 3);
+            const std::pair<int, int> key{static_cast<int>(std::floor(c.z / tile)),
+                                          static_cast<int>(std::floor(c.x / tile))};
+            auto [it, made] = tiles.try_emplace(key, static_cast<int>(lists.size()));
+            MeshBuilder& t = it->second;
+            std::vector<uint32_t>& to = remap[key];
+            if (made) {
+                t.useColors = useColors;
+                to.assign(pos.size(), UINT32_MAX);
+            }
+            uint32_t corner[3];
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = list[i + static_cast<size_t>(k)];
+                if (to[v] == UINT32_MAX) {
+                    to[v] = static_cast<uint32_t>(t.pos.size());
+                    t.pos.push_back(pos[v]);
+                    t.nrm.push_back(nrm[v]);
+                    t.uv.push_back(uv[v]);
+                    if (!col.empty()) t.col.push_back(col[v]);
+                }
+                corner[k] = to[v];
+            }
+            t.tri(static_cast<int>(m), corner[0], corner[1], corner[2]);
+        }
+    }
+    std::vector<MeshBuilder> out;
+    for (auto& [key, t] : tiles) out.push_back(std::move(t));
+    return out;
 }
 
 }  // namespace worldgen

@@ -74,6 +74,9 @@ struct MeshBuilder {
     bool empty() const { return pos.empty(); }
     size_t vertexCount() const { return pos.size(); }
     engine::Mesh toMesh() const;
+    // The triangles regrouped by the square of side `tile` (x, z) their centre falls in, each square its own
+    // builder with the vertices it uses, in order of the squares (z, then x); empty squares give none.
+    std::vector<MeshBuilder> splitIntoTiles(float tile) const;
 };
 
 Vector3 rotateY(const Vector3& v, float yawDegrees);

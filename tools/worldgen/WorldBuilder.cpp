@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTex = "generated/world/tex";
 constexpr const char* kMeshes = "generated/world";
-constexpr int kLayers = 5;  // grass, red earth, asphalt shoulder, sand, rock
+constexpr int kLayers = 5;             // grass, red earth, asphalt shoulder, sand, rock
+constexpr float kPlaceBlock = 160.0f;  // m; places wider than this are drawn in blocks of this size
 enum Layer { Grass = 0, Earth = 1, Paved = 2, Sand = 3, Rock = 4 };
 
 // Material slots shared by every building mesh, in this order.
@@ -1946,9 +1947,21 @@ BuildReport buildWorld(const WorldDesc& desc, const BuildPaths& paths) {
         }
         placeUtilities(b, [&](const std::vector<std::string>& lines) { return signImage(lines, false); });
         if (!b.mesh.empty()) {
-            json m = meshObject("Modelo", out.mesh("lugar_" + std::to_string(placeIndex), b.mesh.toMesh()),
-                                slotMaterials());
-            b.root["children"].insert(b.root["children"].begin(), m);
+            // A place as wide as the town is drawn in blocks, so that the blocks behind the camera or past
+            // the draw distance are left out instead of the whole town drawing for one house in view.
+            const std::vector<MeshBuilder> blocks = p.size.x > kPlaceBlock || p.size.y > kPlaceBlock
+                                                        ? b.mesh.splitIntoTiles(kPlaceBlock)
+                                                        : std::vector<MeshBuilder>{b.mesh};
+            json models = json::array();
+            for (size_t k = 0; k < blocks.size(); ++k) {
+                const std::string suffix = k == 0 ? "" : "_" + std::to_string(k + 1);
+                models.push_back(
+                    meshObject(k == 0 ? "Modelo" : "Modelo " + std::to_string(k + 1),
+                               out.mesh("lugar_" + std::to_string(placeIndex) + suffix, blocks[k].toMesh()),
+                               slotMaterials()));
+            }
+            json& children = b.root["children"];
+            children.insert(children.begin(), models.begin(), models.end());
         }
         coverShelters(b.root);
         addChild(lugares, b.root);
