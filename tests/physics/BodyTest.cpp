@@ -152,6 +152,31 @@ TEST(Body, RestingBodyFallsAsleepAndAForceWakesIt) {
     EXPECT_GT(body.velocity().z, 1.0f);
 }
 
+TEST(Body, ASleepingBodyKeepsItsShapeWhileItsCollidersStayAndWakesWhenOneMoves) {
+    PhysicsWorld world;
+    auto ground = groundBox(world);
+    Body body(world);
+    Collider box(world);
+    box.attachTo(&body);
+    box.setLocalPose({0, 0, 0}, Quaternion::identity());
+    body.setPose({0, 0.6f, 0}, Quaternion::identity());
+    run(world, 4.0f);
+    ASSERT_TRUE(body.isSleeping());
+    const Vector3 rest = body.position();
+    // Set where it is, every step (as the components do): it sleeps on, unmoved.
+    for (int i = 0; i < 50; ++i) {
+        box.setLocalPose({0, 0, 0}, Quaternion::identity());
+        world.step(kDt);
+    }
+    EXPECT_TRUE(body.isSleeping());
+    EXPECT_EQ(body.position(), rest);
+    // Lowered into the ground: it wakes and is pushed back out.
+    box.setLocalPose({0, -0.3f, 0}, Quaternion::identity());
+    EXPECT_FALSE(body.isSleeping());
+    run(world, 2.0f);
+    EXPECT_NEAR(body.position().y, rest.y + 0.3f, 0.02f);
+}
+
 TEST(Body, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     PhysicsWorld world;
     Body body(world);

@@ -295,10 +295,16 @@ void Collider::attachTo(Body* body) {
 
 void Collider::setLocalPose(const Vector3& p, const Quaternion& q) {
     if (!finite(p)) return;
+    const Quaternion r = q.normalized();
+    // A sleeping body keeps its compound, and its contacts, while its colliders stay where they are.
+    if (body_ && body_->isSleeping() && p == localPos_ && r == localRot_) return;
     localPos_ = p;
-    localRot_ = q.normalized();
+    localRot_ = r;
     refreshPlacement();
-    if (body_ && !ownsObject()) body_->markShapeDirty();
+    if (body_ && !ownsObject()) {
+        body_->markShapeDirty();
+        if (body_->isSleeping()) body_->wakeUp();  // its new shape may meet what it rests on
+    }
     // A fixed collider moved: what stood on it may fall or slide. (One on a body moves with the body.)
     if (world_ && !trigger_ && !body_) world_->impl().groundChanged(this, nullptr, false);
 }
