@@ -1,7 +1,8 @@
 // Traffic measured beside its peers in one run: a frame of the Mapa scene at 1280×720 with 60 traffic
 // cars around the player beside the same frame with no traffic (goal: at most 1.25 times it), and the
 // simulation cost per car — far cars (moved on their lane, no physics) and near cars (physics bodies) on
-// a ring road, each beside the same step with no cars, divided by the number of cars.
+// a ring road, each beside the same step with no cars, divided by the number of cars; and the far cars'
+// cost when a camera sees them all (their copies built into one mesh every frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -61,14 +62,14 @@ struct Ring {
     std::unique_ptr<Runtime> rt;
     TrafficManager* traffic = nullptr;
 
-    Ring(int cars, bool near) {
+    Ring(int cars, bool near, bool seen = false) {
         Runtime::Options o;
         o.contentDir = RODOVIA_SOURCE_DIR "/content";
         o.seed = 1;
         rt = std::make_unique<Runtime>(o);
         rt->log().echo = false;
         game::registerGame(*rt, 320, 180, false);
-        const Json scene = {
+        Json scene = {
             {"objects",
              Json::array(
                  {{{"name", "Ground"},
@@ -81,6 +82,13 @@ struct Ring {
                                                 {"center", "Centre"},
                                                 {"carTemplates", {"traffic_hatch", "traffic_sedan"}},
                                                 {"nearRadius", near ? 5000 : 0}}})}}})}};
+        if (seen)  // high over the ring looking down: every car in sight, so the far cars' mesh is built
+            scene["objects"].push_back(
+                {{"name", "Eye"},
+                 {"tag", "MainCamera"},
+                 {"position", {0, 600, 0}},
+                 {"rotation", {90, 0, 0}},
+                 {"components", Json::array({{{"type", "Camera"}, {"farClipPlane", 1000}}})}});
         rt->loadSceneFromJson(scene, "Ring", "Ring.json");
         traffic = rt->findByPath("Traffic")->GetComponent<TrafficManager>();
         // Both ways round a ring of 2 km.
@@ -112,8 +120,8 @@ struct Ring {
 
 double ringEmpty = 0;
 
-double ringStep(benchmark::State& state, int cars, bool near) {
-    Ring ring(cars, near);
+double ringStep(benchmark::State& state, int cars, bool near, bool seen = false) {
+    Ring ring(cars, near, seen);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) ring.step();
     return secondsPerIteration(state, start);
@@ -123,9 +131,9 @@ void BM_RingStep_NoCars(benchmark::State& state) {
     ringEmpty = ringStep(state, 0, false);
 }
 
-void perCar(benchmark::State& state, bool near) {
+void perCar(benchmark::State& state, bool near, bool seen = false) {
     const int cars = 60;
-    const double per = ringStep(state, cars, near);
+    const double per = ringStep(state, cars, near, seen);
     state.counters["us_per_car"] = (per - ringEmpty) * 1e6 / cars;
 }
 
@@ -137,6 +145,11 @@ void BM_RingStep_60NearCars(benchmark::State& state) {
     perCar(state, true);
 }
 
+// Far cars in a camera's sight: their lighter copies go into the far cars' mesh every frame.
+void BM_RingStep_60FarCarsInSight(benchmark::State& state) {
+    perCar(state, false, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MapFrame_NoTraffic)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -144,4 +157,5 @@ BENCHMARK(BM_MapFrame_60Cars)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RingStep_NoCars)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RingStep_60FarCars)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_RingStep_60NearCars)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RingStep_60FarCarsInSight)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/traffic/TrafficManager.h"
 
 namespace game {
 
@@ -26,6 +27,9 @@ void FloatingOrigin::onPhysicsStep() {
         m.body->setVelocity(m.v);
         m.body->setAngularVelocity(m.w);
     }
+    // The traffic's lanes are points of the world, and its cars are objects of their own.
+    for (engine::TrafficManager* traffic : runtime().FindObjectsOfType<engine::TrafficManager>())
+        traffic->shiftOrigin(-p);
     ++shifts;
 }
 

@@ -1,7 +1,8 @@
 // Keeps the player near the origin, where single-precision positions are finest: once its object has
 // strayed farther than `threshold` on the ground plane, every listed transform is moved back by that
 // offset (heights unchanged) in one physics step. Bodies moved with them keep their velocities, so the
-// shift cannot be felt. The component's own object moves only when it is listed.
+// shift cannot be felt. The component's own object moves only when it is listed. The traffic (its lanes
+// and cars) moves with the world.
 #pragma once
 
 #include <vector>

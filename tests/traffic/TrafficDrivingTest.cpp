@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/traffic/TrafficBarrier.h"
 #include "game/economy/DescontaColisao.h"
+#include "game/world/FloatingOrigin.h"
 
 using namespace traffic_test;
 
@@ -185,6 +186,32 @@ TEST_F(TrafficDrivingTest, FarCarsOutOfSightAreLeftOutOfTheFarMeshAndCloseOnesAr
     EXPECT_TRUE(drawnAlone(ahead));
     EXPECT_FALSE(drawnAlone(close));
     EXPECT_EQ(traffic->farDrawn, 0);
+}
+
+TEST_F(TrafficDrivingTest, WhenTheWorldShiftsBackTheLanesAndTheCarsGoWithIt) {
+    objects.push_back({{"name", "Jogador"},
+                       {"components", Json::array({{{"type", "FloatingOrigin"},
+                                                    {"threshold", 500},
+                                                    {"objects", {"Ground", "Centre", "Jogador"}}}})}});
+    load({{"lanes", Json::array({lane({0, 0, -200}, {0, 0, 1200})})}});
+    traffic->setAutomatic(false);
+    auto* car = traffic->spawnAt(nodeAt({0, 0, 0}), 0, 10);
+    ASSERT_TRUE(car && car->nearPlayer);
+    frames(30);
+    const Vector3 before = at(car);
+    const float speed = car->body->velocity().z;
+    rt->findByPath("Jogador")->transform().setPosition({0, 0, 600});
+    frames(1);
+    ASSERT_EQ(rt->findByPath("Jogador")->GetComponent<game::FloatingOrigin>()->shifts, 1);
+    EXPECT_NEAR(at(car).z, before.z - 600 + speed / 60, 0.3f);
+    EXPECT_NEAR(car->body->velocity().z, speed, 0.5f);
+    EXPECT_NEAR(traffic->lanes().node(0).position.z, -800, 1e-3f);
+    // It drives on along the moved lane, on the moved ground.
+    frames(60);
+    const Vector3 lanePoint = traffic->lanePosition(*car);
+    EXPECT_FALSE(car->crashed);
+    EXPECT_LT((at(car) - Vector3{lanePoint.x, at(car).y, lanePoint.z}).magnitude(), 0.5f);
+    EXPECT_NEAR(at(car).y, 0, 0.3f);
 }
 
 TEST_F(TrafficDrivingTest, AFastCarKeepsItsGapBehindASlowerOne) {

@@ -132,6 +132,12 @@ double TrafficLanes::totalLength() const {
     return total;
 }
 
+void TrafficLanes::shift(const Vector3& by) {
+    for (TrafficNode& n : nodes_) n.position += by;
+    minX_ += by.x;
+    minZ_ += by.z;
+}
+
 void TrafficLanes::buildIndex() {
     grid_.clear();
     if (nodes_.empty()) return;

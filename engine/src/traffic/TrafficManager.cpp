@@ -657,6 +657,20 @@ void TrafficManager::onPhysicsStep() {
     }
 }
 
+void TrafficManager::shiftOrigin(const Vector3& by) {
+    lanes_.shift(by);
+    for (TrafficCar* c : cars_) {
+        Transform& t = c->transform();
+        const Vector3 v = c->body ? c->body->velocity() : Vector3::zero();
+        const Vector3 w = c->body ? c->body->angularVelocity() : Vector3::zero();
+        t.setPosition(t.position() + by);
+        if (c->body) {
+            c->body->setVelocity(v);
+            c->body->setAngularVelocity(w);
+        }
+    }
+}
+
 void TrafficManager::remove(TrafficCar* car) {
     auto it = std::find(cars_.begin(), cars_.end(), car);
     if (it == cars_.end()) return;

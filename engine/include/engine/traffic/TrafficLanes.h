@@ -41,6 +41,8 @@ class TrafficLanes {
     void nodesNear(const Vector3& p, float radius, std::vector<int32_t>& out) const;
     // The node nearest `p` on the ground plane that has a way out; -1 for an empty graph.
     int32_t nearestNode(const Vector3& p) const;
+    // Moves every lane point by `by` (the world was moved back under the player).
+    void shift(const Vector3& by);
 
   private:
     void buildIndex();

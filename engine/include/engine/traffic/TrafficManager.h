@@ -82,6 +82,9 @@ class TrafficManager : public Component {
     // Switches automatic spawning and removal off (tests place their own cars).
     void setAutomatic(bool on) { automatic_ = on; }
     void remove(TrafficCar* car);
+    // The world was moved by `by` (the floating origin): the lanes and every car go with it, the
+    // bodies still moving as they were.
+    void shiftOrigin(const Vector3& by);
     void countCollision(TrafficCar& car);
 
   private:
