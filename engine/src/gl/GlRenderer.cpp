@@ -133,15 +133,20 @@ struct GlRenderer::Impl {
         return it == programs.end() ? nullptr : it->second.get();
     }
 
-    GlProgram* surfacePrograms[2][2][2] = {};  // [simple][instanced][cut-out]
+    // The surface shadings: full, the lower levels' simple one, and full with a normal map.
+    enum Shading { kFull, kSimple, kNormalMapped, kShadings };
+    GlProgram* surfacePrograms[kShadings][2][2] = {};  // [shading][instanced][cut-out]
     // The same with the lamp loop for 1…kMaxLights lamps, and the terrain's, built when first needed.
-    std::unique_ptr<GlProgram> lampPrograms[2][2][2][kMaxLights];
+    std::unique_ptr<GlProgram> lampPrograms[kShadings][2][2][kMaxLights];
     std::unique_ptr<GlProgram> terrainLampPrograms[kMaxLights];
     bool lampProgramFailed = false;
 
-    static std::string surfaceDefines(int simple, int instanced, int cutout) {
+    static std::string surfaceDefines(int shading, int instanced, int cutout) {
         std::string d;
-        for (const char* w : {instanced ? "INSTANCED" : "", cutout ? "CUTOUT" : "", simple ? "SIMPLE" : ""})
+        for (const char* w : {instanced ? "INSTANCED" : "", cutout ? "CUTOUT" : "",
+                              shading == kSimple         ? "SIMPLE"
+                              : shading == kNormalMapped ? "NORMALMAP"
+                                                         : ""})
             if (*w) d += (d.empty() ? "" : " ") + std::string(w);
         return d;
     }
@@ -165,15 +170,23 @@ struct GlRenderer::Impl {
         return slot.get();
     }
 
-    // The surface shader for a draw, in the shading the quality level asks for, with a loop over
+    static bool isLit(const Shader& s) {
+        return s.shading() == ShadingModel::Lit || s.shading() == ShadingModel::LitDiffuse ||
+               s.shading() == ShadingModel::Terrain;
+    }
+    bool normalMapped(const Material& m) const {
+        return isLit(*m.shader()) && m.normalMap && m.normalMap.get() != cameraTarget;
+    }
+
+    // The surface shader for a draw of `m`, in the shading the quality level asks for, with a loop over
     // exactly the lamps that reach it.
-    GlProgram& surfaceProgram(bool instanced, bool cutout, int lamps) {
-        const int simple = frame->quality.surfaceDetail ? 0 : 1;
-        GlProgram& plain = *surfacePrograms[simple][instanced][cutout];
+    GlProgram& surfaceProgram(const Material& m, bool instanced, bool cutout, int lamps) {
+        const int shading = !frame->quality.surfaceDetail ? kSimple : normalMapped(m) ? kNormalMapped : kFull;
+        GlProgram& plain = *surfacePrograms[shading][instanced][cutout];
         if (lamps <= 0) return plain;
-        GlProgram* p =
-            withLamps(lampPrograms[simple][instanced][cutout][std::min(lamps, kMaxLights) - 1], "surface",
-                      surfaceDefines(simple, instanced, cutout), std::min(lamps, kMaxLights));
+        lamps = std::min(lamps, kMaxLights);
+        GlProgram* p = withLamps(lampPrograms[shading][instanced][cutout][lamps - 1], "surface",
+                                 surfaceDefines(shading, instanced, cutout), lamps);
         return p ? *p : plain;
     }
 
@@ -196,13 +209,13 @@ struct GlRenderer::Impl {
             if (!p) return renderFailure("OpenGL renderer: " + error);
             programs[src.name + "|" + src.defines] = std::move(p);
         }
-        for (int simple = 0; simple < 2; ++simple)
+        for (int shading = 0; shading < kShadings; ++shading)
             for (int instanced = 0; instanced < 2; ++instanced)
                 for (int cutout = 0; cutout < 2; ++cutout) {
-                    const std::string d = surfaceDefines(simple, instanced, cutout);
+                    const std::string d = surfaceDefines(shading, instanced, cutout);
                     GlProgram* p = program("surface", d.c_str());
                     if (!p) return renderFailure("OpenGL renderer: no surface program '" + d + "'");
-                    surfacePrograms[simple][instanced][cutout] = p;
+                    surfacePrograms[shading][instanced][cutout] = p;
                 }
         cache = std::make_unique<GlResourceCache>();
         glGenVertexArrays(1, &emptyVao);
@@ -368,9 +381,8 @@ struct GlRenderer::Impl {
         if (mainTex && mainTex == cameraTarget) mainTex = nullptr;  // never sample what is being drawn into
         glActiveTexture(GL_TEXTURE0 + TextureUnit::Main);
         glBindTexture(GL_TEXTURE_2D, cache->texture(mainTex, cache->white()));
-        bool lit = s->shading() == ShadingModel::Lit || s->shading() == ShadingModel::LitDiffuse ||
-                   s->shading() == ShadingModel::Terrain;
-        bool normalMap = lit && m.normalMap && m.normalMap.get() != cameraTarget;
+        bool lit = isLit(*s);
+        bool normalMap = normalMapped(m);
         if (normalMap) {
             glActiveTexture(GL_TEXTURE0 + TextureUnit::Normal);
             glBindTexture(GL_TEXTURE_2D, cache->texture(m.normalMap.get(), cache->flatNormal()));
@@ -507,7 +519,7 @@ struct GlRenderer::Impl {
                 instanceData.clear();
                 for (size_t k = i; k < j; ++k) instanceData.push_back(draws[list[k]].world);
                 lightsFor(nullptr, d.layer, cameraLights);
-                GlProgram& p = surfaceProgram(true, cutout, cameraLights.count);
+                GlProgram& p = surfaceProgram(*d.material, true, cutout, cameraLights.count);
                 use(p);
                 uploadLights(p, cameraLights);
                 bindInstances(*g, instanceData.data(), instanceData.size());
@@ -519,7 +531,7 @@ struct GlRenderer::Impl {
                     Bounds wb = e.mesh->bounds().transformed(e.world);
                     LightUniforms lu;
                     lightsFor(&wb, e.layer, lu);
-                    GlProgram& p = surfaceProgram(false, cutout, lu.count);
+                    GlProgram& p = surfaceProgram(*d.material, false, cutout, lu.count);
                     use(p);
                     glUniformMatrix4fv(p.loc(Uniform::Model), 1, GL_FALSE, e.world.data());
                     uploadLights(p, lu);
@@ -740,7 +752,7 @@ struct GlRenderer::Impl {
         if (streamIdx.empty()) return;
         LightUniforms lu;
         if (m.shader()->shading() != ShadingModel::Unlit) lightsFor(nullptr, 0, lu);
-        GlProgram& p = surfaceProgram(false, isCutout(m), lu.count);
+        GlProgram& p = surfaceProgram(m, false, isCutout(m), lu.count);
         p.use();
         bool additive = m.shader()->blend() == BlendMode::Additive;
         cameraUniforms(p, additive);
@@ -1120,7 +1132,7 @@ struct GlRenderer::Impl {
         Bounds wb = d.mesh->bounds().transformed(d.world);
         LightUniforms lu;
         lightsFor(&wb, d.layer, lu);
-        GlProgram& p = surfaceProgram(false, isCutout(*d.material), lu.count);
+        GlProgram& p = surfaceProgram(*d.material, false, isCutout(*d.material), lu.count);
         p.use();
         bool additive = d.material->shader()->blend() == BlendMode::Additive;
         cameraUniforms(p, additive);

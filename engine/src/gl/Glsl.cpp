@@ -21,9 +21,15 @@ uniform vec3 u_cameraPos;
 uniform vec4 u_fog;       // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
 uniform vec3 u_fogColor;
 uniform vec3 u_skyReflect;  // the sky near the horizon, as bright as it is drawn
+uniform mat4 u_shadowMatrix;
+uniform float u_shadowNormalOffset;  // m the shadow lookup moves off the surface (against acne)
 
-float sunShadow(vec4 shadowPos, float receive) {
+// The sun's light at `worldPos` on a surface facing `normal` (unit length). The shadow map position is
+// worked out here rather than passed from the vertices: only pixels with shadows pay for it, and the
+// vertex work, which the software GL does on one core, stays small.
+float sunShadow(vec3 worldPos, vec3 normal, float receive) {
     if (u_shadowParams.x < 0.5 || receive < 0.5) return 1.0;
+    vec4 shadowPos = u_shadowMatrix * vec4(worldPos + normal * u_shadowNormalOffset, 1.0);
     vec3 p = shadowPos.xyz / shadowPos.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float lit = 0.0;
@@ -131,17 +137,16 @@ uniform mat4 u_model;
 #endif
 uniform mat4 u_viewProj;
 uniform mat4 u_view;
-uniform mat4 u_shadowMatrix;
 uniform vec4 u_texST;  // xy scale, zw offset
-uniform float u_shadowNormalOffset;  // m the shadow lookup moves off the surface (against acne)
 
 out vec3 v_worldPos;
 out vec3 v_normal;
+#ifdef NORMALMAP
 out vec3 v_tangent;
 out vec3 v_bitangent;
+#endif
 out vec2 v_uv;
 out vec4 v_color;
-out vec4 v_shadowPos;
 out float v_depth;
 
 void main() {
@@ -156,12 +161,13 @@ void main() {
                        dot(model[2].xyz, model[2].xyz)), vec3(1e-10));
     mat3 m3 = mat3(model);
     v_normal = m3 * (a_normal / s2);
+#ifdef NORMALMAP
     v_tangent = m3 * a_tangent.xyz;
     v_bitangent = cross(v_normal, v_tangent) * a_tangent.w;
+#endif
     v_worldPos = wp.xyz;
     v_uv = a_uv * u_texST.xy + u_texST.zw;
     v_color = a_color;
-    v_shadowPos = u_shadowMatrix * (wp + vec4(normalize(v_normal) * u_shadowNormalOffset, 0.0));
     v_depth = -(u_view * wp).z;
     gl_Position = u_viewProj * wp;
 }
@@ -170,11 +176,12 @@ void main() {
 const char* kSurfaceFragment = R"GLSL(
 in vec3 v_worldPos;
 in vec3 v_normal;
+#ifdef NORMALMAP
 in vec3 v_tangent;
 in vec3 v_bitangent;
+#endif
 in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_shadowPos;
 in float v_depth;
 out vec4 o_color;
 
@@ -195,21 +202,21 @@ void main() {
     vec3 rgb = base.rgb;
     if (u_flags.x != 0) {
         vec3 n = normalize(v_normal);
+        float shadow = sunShadow(v_worldPos, n, float(u_flags.w));
         if (!gl_FrontFacing) n = -n;
         float metallic = clamp(u_material.y, 0.0, 1.0);
-        float shadow = sunShadow(v_shadowPos, float(u_flags.w));
 #ifdef SIMPLE
         // Light from the vertex normals only: no normal map, no highlights, no mirrored sky.
         rgb = lightDiffuse(v_worldPos, n, base.rgb * (1.0 - metallic), shadow);
 #else
-        if (u_flags.z != 0) {
-            vec3 t = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
-            t.xy *= u_material.w;
-            vec3 tn = normalize(v_tangent);
-            vec3 bn = normalize(v_bitangent);
-            vec3 mapped = tn * t.x + bn * t.y + n * t.z;
-            if (dot(mapped, mapped) > 1e-8) n = normalize(mapped);
-        }
+#ifdef NORMALMAP
+        vec3 t = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
+        t.xy *= u_material.w;
+        vec3 tn = normalize(v_tangent);
+        vec3 bn = normalize(v_bitangent);
+        vec3 mapped = tn * t.x + bn * t.y + n * t.z;
+        if (dot(mapped, mapped) > 1e-8) n = normalize(mapped);
+#endif
         vec3 specColor = mix(vec3(0.04), base.rgb, metallic);
         rgb = lightSurface(v_worldPos, n, base.rgb * (1.0 - metallic), specColor, u_material.x, shadow);
         if (u_reflection > 0.0) {
@@ -271,12 +278,9 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat4 u_view;
-uniform mat4 u_shadowMatrix;
-uniform float u_shadowNormalOffset;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_shadowPos;
 out float v_depth;
 
 void main() {
@@ -284,7 +288,6 @@ void main() {
     v_worldPos = wp.xyz;
     v_normal = a_normal;
     v_uv = a_uv;
-    v_shadowPos = u_shadowMatrix * (wp + vec4(a_normal * u_shadowNormalOffset, 0.0));
     v_depth = -(u_view * wp).z;
     gl_Position = u_viewProj * wp;
 }
@@ -294,7 +297,6 @@ const char* kTerrainFragment = R"GLSL(
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_shadowPos;
 in float v_depth;
 out vec4 o_color;
 
@@ -317,7 +319,7 @@ void main() {
     albedo += texture(u_layer2, p * u_layerST[2].xy + u_layerST[2].zw).rgb * u_layerTint[2].rgb * w.b;
     albedo += texture(u_layer3, p * u_layerST[3].xy + u_layerST[3].zw).rgb * u_layerTint[3].rgb * w.a;
     vec3 n = normalize(v_normal);
-    float shadow = sunShadow(v_shadowPos, 1.0);
+    float shadow = sunShadow(v_worldPos, n, 1.0);
     vec3 rgb = lightSurface(v_worldPos, n, albedo, vec3(0.0), -1.0, shadow);
     o_color = vec4(applyFog(rgb, v_depth), 1.0);
 }
@@ -454,12 +456,14 @@ std::vector<GlslProgramSource> buildPrograms() {
     std::string terrainFragment = std::string(kLighting) + kTerrainFragment;
     std::vector<GlslProgramSource> p;
     for (const char* d : {"", "INSTANCED", "CUTOUT", "INSTANCED CUTOUT"}) {
-        p.push_back({"surface", d, kSurfaceVertex, litFragment});
-        p.push_back({"shadow", d, kShadowVertex, kShadowFragment});
+        const std::string v = d;
+        p.push_back({"surface", v, kSurfaceVertex, litFragment});
+        p.push_back({"shadow", v, kShadowVertex, kShadowFragment});
+        // With a normal map: the only draws that need the tangent frame from the vertices.
+        p.push_back({"surface", v.empty() ? "NORMALMAP" : v + " NORMALMAP", kSurfaceVertex, litFragment});
+        // The cheaper shading of the lower quality levels.
+        p.push_back({"surface", v.empty() ? "SIMPLE" : v + " SIMPLE", kSurfaceVertex, litFragment});
     }
-    // The cheaper shading of the lower quality levels.
-    for (const char* d : {"SIMPLE", "INSTANCED SIMPLE", "CUTOUT SIMPLE", "INSTANCED CUTOUT SIMPLE"})
-        p.push_back({"surface", d, kSurfaceVertex, litFragment});
     p.push_back({"terrain", "", kTerrainVertex, terrainFragment});
     p.push_back({"sky", "", kSkyVertex, kSkyFragment});
     p.push_back({"bright", "", kFullscreenVertex, kBrightFragment});
