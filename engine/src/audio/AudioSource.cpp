@@ -76,6 +76,8 @@ const std::vector<AudioSource::Voice>& AudioSource::voices() const {
 }
 
 bool AudioSource::isPlaying() const {
+    // Nothing to bring up: only Play and PlayOneShot add voices, and they catch the clock up first.
+    if (voices_.empty()) return false;
     advance();
     return !paused_ && !voices_.empty();
 }
