@@ -74,6 +74,43 @@ TEST_F(GlRendererTest, ViewportRectsDrawASecondCameraInACorner) {
     EXPECT_TRUE(near(pixel(W * 3 / 4 - 2, H * 7 / 8), kBlue));
 }
 
+// Where the level redraws render textures every other frame, the minimap's small screen camera keeps
+// that cadence: the frame in between shows its last picture; the main camera is drawn every frame.
+TEST_F(GlRendererTest, ASmallScreenCameraIsRedrawnAtTheRenderTextureCadence) {
+    auto marker = material("Unlit/Color", Color::green());
+    add(cube, *marker, {0, 50, 0}, {4, 1, 4}, 8);
+    camera.cullingMask &= ~(1u << 8);
+    camera.backgroundColor = Color::blue();
+    CameraView minimap;
+    minimap.position = {0, 100, 0};
+    minimap.rotation = Quaternion::Euler(90, 0, 0);
+    minimap.orthographic = true;
+    minimap.orthographicSize = 4;
+    minimap.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    minimap.depth = 1;
+    minimap.clearFlags = CameraClearFlags::SolidColor;
+    minimap.backgroundColor = Color::red();
+    minimap.cullingMask = 1u << 8;
+    extraCameras.push_back(minimap);
+    const int centreX = W * 7 / 8, centreY = H * 7 / 8;
+    frame.quality.renderTextureInterval = 2;
+    draw();
+    EXPECT_TRUE(near(pixel(centreX, centreY), kGreen));
+    marker->color = Color::white();
+    camera.backgroundColor = Color::black();
+    draw();  // held: the minimap as it was, the main view new
+    EXPECT_TRUE(near(pixel(centreX, centreY), kGreen));
+    EXPECT_TRUE(near(pixel(W - 2, H - 2), kRed));
+    EXPECT_TRUE(near(pixel(10, 10), kBlack));
+    EXPECT_EQ(renderer_->stats().camerasSkipped, 1);
+    draw();  // due again
+    EXPECT_TRUE(near(pixel(centreX, centreY), Color32{255, 255, 255, 255}));
+    frame.quality.renderTextureInterval = 1;
+    marker->color = Color::green();
+    draw();
+    EXPECT_TRUE(near(pixel(centreX, centreY), kGreen));
+}
+
 TEST_F(GlRendererTest, RenderTextureCameraFeedsAMaterial) {
     auto rt = std::make_shared<RenderTexture>(64, 32);
     auto green = material("Unlit/Color", Color::green());

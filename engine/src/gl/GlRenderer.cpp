@@ -71,6 +71,17 @@ struct CameraTarget {
     GpuTarget* scene = nullptr;          // null = drawn straight into the target
 };
 
+// The last picture of a small screen camera (the minimap's), shown again on the frames the camera is
+// not redrawn. Known by where it draws and what it shows, which stay put from frame to frame.
+struct HeldView {
+    int x = 0, y = 0, w = 0, h = 0;
+    float depth = 0;
+    uint32_t cullingMask = 0;
+    GLuint fbo = 0, tex = 0;
+    int64_t drawnAt = -1;  // frame number
+    uint64_t usedAt = 0;
+};
+
 // What the back-to-front pass draws after the opaque surfaces.
 enum class BlendedKind { Mesh, Particles, Line };
 struct BlendedItem {
@@ -103,6 +114,7 @@ struct GlRenderer::Impl {
     // Per frame.
     const RenderFrame* frame = nullptr;
     std::unordered_map<const RenderTexture*, int64_t> textureDrawnAt;  // frame numbers, across frames
+    std::vector<HeldView> heldViews;
     int sun = -1;
     bool shadowsOn = false;
     Matrix4x4 shadowMatrix;
@@ -254,6 +266,78 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &instanceVbo);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
+        for (HeldView& v : heldViews) releaseHeld(v);
+    }
+
+    // ---- small screen cameras at their own cadence ----------------------------------------------
+
+    static void releaseHeld(HeldView& v) {
+        if (v.fbo) glDeleteFramebuffers(1, &v.fbo);
+        if (v.tex) glDeleteTextures(1, &v.tex);
+        v.fbo = v.tex = 0;
+    }
+
+    // Where the quality level redraws render textures only every n-th frame, a screen camera that
+    // clears a viewport of at most a quarter of the screen (the minimap) is drawn at that cadence too:
+    // in between, its last picture is copied back. Null for the cameras drawn every frame.
+    HeldView* heldView(const CameraView& c, int screenW, int screenH) {
+        if (c.targetTexture || frame->quality.renderTextureInterval < 2) return nullptr;
+        if (c.clearFlags != CameraClearFlags::Skybox && c.clearFlags != CameraClearFlags::SolidColor)
+            return nullptr;
+        Rect pr = c.pixelRect(screenW, screenH);
+        const int x = static_cast<int>(std::lround(pr.x)), y = static_cast<int>(std::lround(pr.y));
+        const int w = static_cast<int>(std::lround(pr.x + pr.width)) - x;
+        const int h = static_cast<int>(std::lround(pr.y + pr.height)) - y;
+        if (w <= 0 || h <= 0 || 4LL * w * h > static_cast<long long>(screenW) * screenH) return nullptr;
+        for (HeldView& v : heldViews) {
+            if (v.x == x && v.y == y && v.w == w && v.h == h && v.depth == c.depth &&
+                v.cullingMask == c.cullingMask) {
+                v.usedAt = frameNumber;
+                return &v;
+            }
+        }
+        HeldView v;
+        v.x = x, v.y = y, v.w = w, v.h = h, v.depth = c.depth, v.cullingMask = c.cullingMask;
+        v.usedAt = frameNumber;
+        glGenTextures(1, &v.tex);
+        glBindTexture(GL_TEXTURE_2D, v.tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glGenFramebuffers(1, &v.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, v.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, v.tex, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            releaseHeld(v);
+            return nullptr;
+        }
+        heldViews.push_back(v);
+        return &heldViews.back();
+    }
+
+    // Draws the camera, or shows its last picture when it is not due.
+    void renderHeldCamera(const CameraView& c, HeldView& v, int screenW, int screenH) {
+        const int64_t interval = std::max(1, frame->quality.renderTextureInterval);
+        const int64_t now = static_cast<int64_t>(frameNumber);
+        glDisable(GL_SCISSOR_TEST);
+        if (v.drawnAt >= 0 && now - v.drawnAt < interval) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, v.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, v.w, v.h, v.x, v.y, v.x + v.w, v.y + v.h, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            stats->camerasSkipped++;
+            return;
+        }
+        renderCamera(c, screenW, screenH);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, v.fbo);
+        glBlitFramebuffer(v.x, v.y, v.x + v.w, v.y + v.h, 0, 0, v.w, v.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        v.drawnAt = now;
     }
 
     // ---- lights -------------------------------------------------------------------------------
@@ -1236,10 +1320,21 @@ struct GlRenderer::Impl {
             if (seen->targetTexture) tw = seen->targetTexture->width(), th = seen->targetTexture->height();
             shadowPass(*seen, seen->aspect(tw, th));
         }
-        for (const auto* c : plan.cameras) renderCamera(*c, width, height);
+        for (const auto* c : plan.cameras) {
+            if (HeldView* held = heldView(*c, width, height)) {
+                renderHeldCamera(*c, *held, width, height);
+            } else {
+                renderCamera(*c, width, height);
+            }
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
-        if (frameNumber % 120 == 0) cache->releaseUnused(kReleaseAge);
+        if (frameNumber % 120 == 0) {
+            cache->releaseUnused(kReleaseAge);
+            for (HeldView& v : heldViews)
+                if (v.usedAt + kReleaseAge < frameNumber) releaseHeld(v);
+            std::erase_if(heldViews, [](const HeldView& v) { return v.fbo == 0; });
+        }
         frame = nullptr;
         cam = nullptr;
     }
