@@ -44,3 +44,5 @@ void OffCanvas::onFrame() {
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::OffCanvas)

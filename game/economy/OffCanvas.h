@@ -41,3 +41,5 @@ RV_DESCRIBE(OffCanvas) {
 }
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::OffCanvas)

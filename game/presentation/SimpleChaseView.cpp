@@ -86,3 +86,5 @@ void SimpleChaseView::onAfterFrame() {
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::SimpleChaseView)

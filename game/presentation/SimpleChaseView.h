@@ -45,3 +45,5 @@ RV_DESCRIBE(SimpleChaseView) {
 }
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::SimpleChaseView)

@@ -554,3 +554,5 @@ void RodoSceneController::switchVehiclesByDistance(bool isInside) {
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::RodoSceneController)

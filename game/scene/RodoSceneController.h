@@ -181,3 +181,5 @@ RV_DESCRIBE_ENUM(RodoSceneController::StartMode) {
 void rvDescribe(engine::RecordBuilder<RodoSceneController>& b, RodoSceneController*);
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::RodoSceneController)

@@ -697,3 +697,6 @@ void rvDescribe(engine::RecordBuilder<RodoVehicleController>& b, RodoVehicleCont
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::RodoVehicleController)
+RV_DEFINE_TYPE(game::VehicleSceneLink)

@@ -376,3 +376,5 @@ RV_DESCRIBE_ENUM(RodoVehicleController::GroundDetectionMode) {
 }
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::RodoVehicleController)

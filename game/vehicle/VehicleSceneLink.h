@@ -28,3 +28,5 @@ RV_DESCRIBE(VehicleSceneLink) {
 }
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::VehicleSceneLink)

@@ -14,3 +14,5 @@ void LightManager::SetTarget(engine::Transform* t) {
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::LightManager)

@@ -27,3 +27,5 @@ RV_DESCRIBE(LightManager) {
 }
 
 }  // namespace game
+
+RV_EXTERN_TYPE(game::LightManager)

@@ -50,3 +50,5 @@ void LightShaft::onFrame() {
 }
 
 }  // namespace game
+
+RV_DEFINE_TYPE(game::LightShaft)

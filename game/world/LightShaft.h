@@ -45,3 +45,5 @@ RV_DESCRIBE(LightShaft) {
 
 // The manager's own header needs this one whole, so it comes last.
 #include "game/world/LightManager.h"  // IWYU pragma: keep
+
+RV_EXTERN_TYPE(game::LightShaft)

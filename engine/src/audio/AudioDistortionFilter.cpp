@@ -10,3 +10,5 @@ float AudioDistortionFilter::effectiveLevel() const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::AudioDistortionFilter)

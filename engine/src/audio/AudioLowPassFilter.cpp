@@ -16,3 +16,5 @@ float AudioLowPassFilter::responseAt(float frequency) const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::AudioLowPassFilter)

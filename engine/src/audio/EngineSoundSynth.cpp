@@ -130,3 +130,5 @@ void EngineSoundSynth::onDisable() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::EngineSoundSynth)

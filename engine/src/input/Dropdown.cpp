@@ -91,3 +91,5 @@ void Dropdown::onDisable() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Dropdown)

@@ -27,3 +27,5 @@ void Toggle::showGraphic() {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::Toggle)

@@ -47,3 +47,5 @@ Vector3 ConfigurableJoint::currentForce() const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::ConfigurableJoint)

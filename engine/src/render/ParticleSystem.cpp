@@ -188,3 +188,5 @@ void ParticleSystem::fill(ParticleBatch& out) const {
 }
 
 }  // namespace engine
+
+RV_DEFINE_TYPE(engine::ParticleSystem)

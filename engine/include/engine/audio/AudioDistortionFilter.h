@@ -19,3 +19,5 @@ RV_DESCRIBE(AudioDistortionFilter) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::AudioDistortionFilter)

@@ -27,3 +27,5 @@ RV_DESCRIBE(AudioLowPassFilter) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::AudioLowPassFilter)

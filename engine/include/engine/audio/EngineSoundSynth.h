@@ -112,3 +112,5 @@ RV_DESCRIBE(EngineSoundSynth) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::EngineSoundSynth)

@@ -56,3 +56,5 @@ RV_DESCRIBE(Dropdown) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Dropdown)

@@ -33,3 +33,5 @@ RV_DESCRIBE(Toggle) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::Toggle)

@@ -61,3 +61,5 @@ RV_DESCRIBE(ConfigurableJoint) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::ConfigurableJoint)

@@ -133,3 +133,5 @@ RV_DESCRIBE(ParticleSystem) {
 }
 
 }  // namespace engine
+
+RV_EXTERN_TYPE(engine::ParticleSystem)
