@@ -14,7 +14,29 @@ const Color32 kGreen{0, 255, 0, 255};
 const Color32 kBlue{0, 0, 255, 255};
 }  // namespace
 
-class GlRendererTest : public GlFixture {};
+class GlRendererTest : public GlFixture {
+  protected:
+    // A green marker on layer 8 that only a minimap camera sees: a red top-down view in the screen's
+    // top-right quarter over the main camera's blue; returns the marker's material.
+    std::shared_ptr<Material> addMinimapOverMarker() {
+        auto marker = material("Unlit/Color", Color::green());
+        add(cube, *marker, {0, 50, 0}, {4, 1, 4}, 8);
+        camera.cullingMask &= ~(1u << 8);
+        camera.backgroundColor = Color::blue();
+        CameraView minimap;
+        minimap.position = {0, 100, 0};
+        minimap.rotation = Quaternion::Euler(90, 0, 0);
+        minimap.orthographic = true;
+        minimap.orthographicSize = 4;
+        minimap.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+        minimap.depth = 1;
+        minimap.clearFlags = CameraClearFlags::SolidColor;
+        minimap.backgroundColor = Color::red();
+        minimap.cullingMask = 1u << 8;
+        extraCameras.push_back(minimap);
+        return marker;
+    }
+};
 
 TEST_F(GlRendererTest, KnownCameraShowsColouredObjectsWhereTheyAre) {
     auto red = material("Unlit/Color", Color::red());
@@ -52,21 +74,7 @@ TEST_F(GlRendererTest, CullingMaskAndLayerDistancesHideObjects) {
 }
 
 TEST_F(GlRendererTest, ViewportRectsDrawASecondCameraInACorner) {
-    auto green = material("Unlit/Color", Color::green());
-    add(cube, *green, {0, 50, 0}, {4, 1, 4}, 8);
-    camera.cullingMask &= ~(1u << 8);
-    camera.backgroundColor = Color::blue();
-    CameraView minimap;
-    minimap.position = {0, 100, 0};
-    minimap.rotation = Quaternion::Euler(90, 0, 0);
-    minimap.orthographic = true;
-    minimap.orthographicSize = 4;
-    minimap.rect = {0.75f, 0.75f, 0.25f, 0.25f};
-    minimap.depth = 1;
-    minimap.clearFlags = CameraClearFlags::SolidColor;
-    minimap.backgroundColor = Color::red();
-    minimap.cullingMask = 1u << 8;
-    extraCameras.push_back(minimap);
+    addMinimapOverMarker();
     draw();
     EXPECT_TRUE(near(pixel(10, 10), kBlue));
     EXPECT_TRUE(near(pixel(W - 2, H - 2), kRed));            // minimap background at its corner
@@ -77,21 +85,7 @@ TEST_F(GlRendererTest, ViewportRectsDrawASecondCameraInACorner) {
 // Where the level redraws render textures every other frame, the minimap's small screen camera keeps
 // that cadence: the frame in between shows its last picture; the main camera is drawn every frame.
 TEST_F(GlRendererTest, ASmallScreenCameraIsRedrawnAtTheRenderTextureCadence) {
-    auto marker = material("Unlit/Color", Color::green());
-    add(cube, *marker, {0, 50, 0}, {4, 1, 4}, 8);
-    camera.cullingMask &= ~(1u << 8);
-    camera.backgroundColor = Color::blue();
-    CameraView minimap;
-    minimap.position = {0, 100, 0};
-    minimap.rotation = Quaternion::Euler(90, 0, 0);
-    minimap.orthographic = true;
-    minimap.orthographicSize = 4;
-    minimap.rect = {0.75f, 0.75f, 0.25f, 0.25f};
-    minimap.depth = 1;
-    minimap.clearFlags = CameraClearFlags::SolidColor;
-    minimap.backgroundColor = Color::red();
-    minimap.cullingMask = 1u << 8;
-    extraCameras.push_back(minimap);
+    auto marker = addMinimapOverMarker();
     const int centreX = W * 7 / 8, centreY = H * 7 / 8;
     frame.quality.renderTextureInterval = 2;
     draw();
