@@ -394,6 +394,18 @@ json label(const std::string& text, int size) {
                                          {"alignment", "MiddleCenter"},
                                          {"raycastTarget", false}}})}};
 }
+// A label placed at `at` (a rect()) instead of filling its parent.
+json label(const std::string& text, int size, const json& at) {
+    json l = label(text, size);
+    l["components"][0] = at;
+    return l;
+}
+// A hidden panel at `at` (a rect()) on a backing of `colour`.
+json noticePanel(const std::string& name, const json& at, const json& colour) {
+    return {{"name", name},
+            {"active", false},
+            {"components", json::array({at, {{"type", "Image"}, {"color", colour}}})}};
+}
 json notice(const std::string& name, const std::string& text, float y, const std::vector<float>& colour) {
     json n = {{"name", name},
               {"active", false},
@@ -622,13 +634,9 @@ void ferryCrossing(json& boat, json& landingRoot, const PlaceDesc& p, const std:
     json zone = trigger("Embarque", {0, 2.5f, 0}, {12, 4, 30});
     zone["components"].push_back({{"type", "OffCanvas"}, {"Canvas1", own + "/Avisos/PainelBalsa"}});
     addChild(boat, zone);
-    json panel = {
-        {"name", "PainelBalsa"},
-        {"active", false},
-        {"components", json::array({rect(0.5f, 0.72f, 440, 130),
-                                    {{"type", "Image"}, {"color", {0.06f, 0.08f, 0.12f, 0.88f}}}})}};
-    json title = label("Balsa para " + nameOr(p, "destination", other.name) + ": R$ 15,00", 22);
-    title["components"][0] = rect(0.5f, 0.75f, 430, 40);
+    json panel = noticePanel("PainelBalsa", rect(0.5f, 0.72f, 440, 130), {0.06f, 0.08f, 0.12f, 0.88f});
+    json title = label("Balsa para " + nameOr(p, "destination", other.name) + ": R$ 15,00", 22,
+                       rect(0.5f, 0.75f, 430, 40));
     addChild(panel, title);
     json go = {
         {"name", "Partir"},
@@ -757,13 +765,9 @@ void buildPlace(PlaceBuild& b, Rng& rng) {
                                        {"maxDistance", 120},
                                        {"volume", 0.5f}});
         addChild(b.root, pumps);
-        json panel = {
-            {"name", "PainelCombustivel"},
-            {"active", false},
-            {"components", json::array({rect(0.5f, 0.45f, 520, 150),
-                                        {{"type", "Image"}, {"color", {0.08f, 0.08f, 0.1f, 0.85f}}}})}};
-        json title = label("Abastecer: R$ 25,00 o litro", 22);
-        title["components"][0] = rect(0.5f, 0.8f, 500, 40);
+        json panel =
+            noticePanel("PainelCombustivel", rect(0.5f, 0.45f, 520, 150), {0.08f, 0.08f, 0.1f, 0.85f});
+        json title = label("Abastecer: R$ 25,00 o litro", 22, rect(0.5f, 0.8f, 500, 40));
         addChild(panel, title);
         addChild(panel, pumpButton("Ligar", "Ligar bomba", 0.27f, area, 1));
         addChild(panel, pumpButton("Desligar", "Desligar bomba", 0.73f, area, 0));
@@ -952,16 +956,11 @@ void placeUtilities(PlaceBuild& b, const SignImage& image) {
                                       {"Posto2", area},
                                       {"Posto3", area}});
         addChild(b.root, shop);
-        json panel = {
-            {"name", "PainelLoja"},
-            {"active", false},
-            {"components", json::array({rect(0.5f, 0.45f, 560, 110),
-                                        {{"type", "Image"}, {"color", {0.08f, 0.08f, 0.1f, 0.85f}}}})}};
-        json title = label("Loja de conveniência: café, lanches e banheiro", 22);
-        title["components"][0] = rect(0.5f, 0.68f, 540, 36);
+        json panel = noticePanel("PainelLoja", rect(0.5f, 0.45f, 560, 110), {0.08f, 0.08f, 0.1f, 0.85f});
+        json title = label("Loja de conveniência: café, lanches e banheiro", 22, rect(0.5f, 0.68f, 540, 36));
         addChild(panel, title);
-        json sub = label("As bombas voltam a atender quando você sair da loja.", 18);
-        sub["components"][0] = rect(0.5f, 0.28f, 540, 30);
+        json sub =
+            label("As bombas voltam a atender quando você sair da loja.", 18, rect(0.5f, 0.28f, 540, 30));
         addChild(panel, sub);
         addChild(placeNotices(b), panel);
     }
@@ -1035,13 +1034,8 @@ void placeUtilities(PlaceBuild& b, const SignImage& image) {
             parking["components"].push_back(
                 {{"type", "Spawn"}, {"Caminhao", here + "/Moldes/CaminhaoParado"}});
             addChild(b.root, parking);
-            json panel = {
-                {"name", "PainelIlha"},
-                {"active", false},
-                {"components", json::array({rect(0.5f, 0.3f, 460, 130),
-                                            {{"type", "Image"}, {"color", {0.06f, 0.08f, 0.12f, 0.88f}}}})}};
-            json title = label("Estacionamento da ilha: vaga livre", 22);
-            title["components"][0] = rect(0.5f, 0.78f, 440, 36);
+            json panel = noticePanel("PainelIlha", rect(0.5f, 0.3f, 460, 130), {0.06f, 0.08f, 0.12f, 0.88f});
+            json title = label("Estacionamento da ilha: vaga livre", 22, rect(0.5f, 0.78f, 440, 36));
             addChild(panel, title);
             const std::string at = "//" + p.name;  // button targets are found from the scene's root
             json call = panelButton(
@@ -1105,12 +1099,8 @@ json originKiosk(float ground) {
     json zone = trigger("ZonaQuiosque", {0, 2, -7}, {14, 4, 12});
     zone["components"].push_back({{"type", "OffCanvas"}, {"Canvas1", "Quiosque/Avisos/PainelJanela"}});
     addChild(k, zone);
-    json panel = {{"name", "PainelJanela"},
-                  {"active", false},
-                  {"components", json::array({rect(0.5f, 0.3f, 420, 120),
-                                              {{"type", "Image"}, {"color", {0.08f, 0.08f, 0.1f, 0.85f}}}})}};
-    json title = label("Quiosque do caldo de cana: abra a janela", 20);
-    title["components"][0] = rect(0.5f, 0.75f, 400, 34);
+    json panel = noticePanel("PainelJanela", rect(0.5f, 0.3f, 420, 120), {0.08f, 0.08f, 0.1f, 0.85f});
+    json title = label("Quiosque do caldo de cana: abra a janela", 20, rect(0.5f, 0.75f, 400, 34));
     addChild(panel, title);
     json slider = {
         {"name", "Janela"},
